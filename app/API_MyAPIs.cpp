@@ -1,0 +1,119 @@
+#include "app/API_MyAPIs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMetaEnum>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTime>
+
+namespace {
+
+const double kDesignWidth = 1920.0;
+const double kDesignHeight = 1080.0;
+
+const char kButtonStyle[] =
+    "QToolTip{border:0px;border-radius:3px}QPushButton{border-image:url(%1);color:rgba(255,255,"
+    "255,80%);}                  QPushButton:hover{border-image: url(%2);color:rgba(255,255,255,"
+    "100%)}                  QPushButton:pressed{border-image: url(%3);}                  "
+    "QPushButton::menu-indicator{image:none;}                  QPushButton:border:none;";
+
+} // namespace
+
+API_MyAPI::API_MyAPI()
+{
+    fx = float(dataPool.screenWidth() / kDesignWidth);
+    fy = float(dataPool.screenHeight() / kDesignHeight);
+    fxPos = fx;
+    fyPos = fy;
+}
+
+void API_MyAPI::msleep(int ms)
+{
+    // Time of day, so an end past midnight ends the wait at once.
+    const QTime end = QTime::currentTime().addMSecs(ms);
+    while (QTime::currentTime() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+}
+
+QStringList API_MyAPI::GetChildrenDirList(const QDir &dir)
+{
+    return dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+QString API_MyAPI::GetLearningModeDirName(int mode)
+{
+    const QMetaEnum modes = QMetaEnum::fromType<API_MyDataPool::learning_mode_code>();
+    const char *key = modes.valueToKey(mode);
+    return key ? QString::fromLatin1(key) : QString();
+}
+
+void API_MyAPI::setSizePos(QWidget *widget, const QString &mode, int x, int y, int w, int h) const
+{
+    const bool all = mode == QLatin1String("all");
+    if (all || mode == QLatin1String("pos"))
+        widget->move(int(float(x) * fxPos), int(float(y) * fyPos));
+    if (all || mode == QLatin1String("size")) {
+        const QSize size(int(float(w) * fx), int(float(h) * fy));
+        widget->setMinimumSize(size);
+        widget->setMaximumSize(size);
+    }
+}
+
+QSize API_MyAPI::GetAdaptionSize(int w, int h) const
+{
+    return QSize(w * dataPool.screenWidth() / 1920, h * dataPool.screenHeight() / 1080);
+}
+
+void API_MyAPI::setlabelText(QLabel *label, const QColor &colour, const QFont &font,
+                             const QString &text) const
+{
+    QPalette palette = label->palette();
+    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(colour, Qt::SolidPattern));
+    label->setPalette(palette);
+    label->setFont(font);
+    label->setText(text);
+    label->setAlignment(Qt::AlignCenter);
+    const QFontMetrics metrics(label->font());
+    label->setFixedSize(metrics.horizontalAdvance(text), metrics.height());
+}
+
+int API_MyAPI::GetStringMaxWidth(const QString &text) const
+{
+    const QFontMetrics metrics(API_MyDataPool::global_font_size_G);
+    int width = 0;
+    if (!text.contains(QLatin1Char('\n'))) {
+        width = metrics.boundingRect(text).width();
+    } else {
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (const QString &line : lines) {
+            if (!line.isEmpty())
+                width = qMax(width, metrics.boundingRect(line).width());
+        }
+    }
+    return qMin(width, GetAdaptionSize(580, 0).width());
+}
+
+void API_MyAPI::btnStyleSheet(QPushButton *button, int x, int y, const QString &normal,
+                              const QString &hover, const QString &pressed) const
+{
+    const QPixmap picture(normal);
+    button->setText(QString());
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(QString::fromLatin1(kButtonStyle).arg(normal, hover, pressed));
+    button->setFixedSize(int(float(picture.width()) * fx), int(float(picture.height()) * fy));
+    button->move(int(float(x) * fxPos), int(float(y) * fyPos));
+}
+
+void API_MyAPI::lableStySheet(QLabel *label, int x, int y, const QString &picture) const
+{
+    const QPixmap pixmap(picture);
+    label->setPixmap(pixmap);
+    label->setScaledContents(true);
+    label->lower();
+    label->resize(int(float(pixmap.width()) * fx), int(float(pixmap.height()) * fy));
+    label->move(int(float(x) * fxPos), int(float(y) * fyPos));
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/API_MyDataPool.h"
+#include "bubble/BubbleKind.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QColor;
+class QDir;
+class QFont;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// Utility object owned by every window: screen scaling and style helpers,
+// course files and deciphering, lesson markup. Only the scaling helpers are
+// defined in app/; the course-store and markup members are thin calls into
+// widget-free code in course/ and bubble/.
+class API_MyAPI
+{
+public:
+    API_MyAPI();
+
+    // --- screen scaling and style helpers ---
+    static void msleep(int ms);
+    static QStringList GetChildrenDirList(const QDir &dir);
+    static QString GetLearningModeDirName(int mode);
+    void setSizePos(QWidget *widget, const QString &mode, int x, int y, int w, int h) const;
+    QSize GetAdaptionSize(int w, int h) const;
+    void setlabelText(QLabel *label, const QColor &colour, const QFont &font,
+                      const QString &text) const;
+    int GetStringMaxWidth(const QString &text) const;
+    void btnStyleSheet(QPushButton *button, int x, int y, const QString &normal,
+                       const QString &hover, const QString &pressed) const;
+    void lableStySheet(QLabel *label, int x, int y, const QString &picture) const;
+
+    // --- course files and enciphered documents ---
+    QStringList GetCatalog(const QString &directory, const QString &label) const;
+    QString DocDecrypt(const QString &sourcePath);
+    static void XorEncryAndDecry(const QByteArray &input, QByteArray &output, char key);
+    void clearTempDocDecryptStrList();
+    static QString ReadFileContent(const QString &path);
+    static void ResortFiles(QStringList &names);
+    // Slide file names of a slide-class directory, filtered, sorted, resorted.
+    static QStringList GetSlideList(const QString &slideDirectory);
+    // Path of the plain animation partner of a slide, or empty when its name
+    // carries no slide suffix. The partner exists when that file exists.
+    static QString GetAnimationPartnerPath(const QString &slidePath);
+
+    // --- lesson markup ---
+    static BubbleKind GetBubbleText(QString &text);
+
+    QStringList tempDocDecryptStrList;
+
+    float fx = 1.0f;    // sizes
+    float fy = 1.0f;
+    float fxPos = 1.0f; // positions; equal to the size factors
+    float fyPos = 1.0f;
+
+    API_MyDataPool dataPool;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The program's fixed settings, in one place. Every path under the data root
+// is derived from it; VERODESK_DATA_ROOT replaces the data root (tests and the
+// demo use it), VERODESK_UPDATE_URL the update information address.
+namespace Settings {
+
+QString dataRoot();      // always ends in "/"
+QString courseRoot();    // dataRoot + "course/"
+QString tempDir();       // courseRoot + ".temp/"
+QString sqliteDir();     // dataRoot + "sqlite/"
+QString databasePath();  // sqliteDir + "info_laptop.db"
+QString tutorialDir();   // dataRoot + "novice_tutorial/"
+QString updateDir();     // dataRoot + "update/"
+
+QString installDir();    // where the restart script puts the new program
+QString programName();   // "Verodesk"
+QString learnerHome();   // working directory of programs started by the launcher
+
+QString updateInfoUrl();
+QString websiteUrl();
+QString forumUrl();
+
+// One byte combined with every byte of a course file; it must match the key
+// the installed course files were enciphered with.
+char documentKey();
+
+} // namespace Settings

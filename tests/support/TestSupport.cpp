@@ -1,0 +1,77 @@
+#include "TestSupport.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace TestSupport {
+
+namespace {
+// Removed with everything in it when the test program ends.
+std::unique_ptr<QTemporaryDir> g_dir;
+} // namespace
+
+void prepareEnvironment()
+{
+    g_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/verodesk-test-XXXXXX"));
+    if (!g_dir->isValid())
+        qFatal("cannot create a temporary directory");
+    const QString root = dataRoot();
+    for (const char *sub : {"course/en", "course/.temp", "sqlite", "update", "novice_tutorial"})
+        QDir().mkpath(root + QLatin1String(sub));
+    QDir().mkpath(homeDir());
+    qputenv("VERODESK_DATA_ROOT", root.toUtf8());
+    qputenv("HOME", homeDir().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", (g_dir->path() + QStringLiteral("/runtime")).toUtf8());
+    QDir().mkpath(g_dir->path() + QStringLiteral("/runtime"));
+    QFile::setPermissions(g_dir->path() + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+QString dataRoot() { return g_dir->path() + QStringLiteral("/data/"); }
+QString homeDir() { return g_dir->path() + QStringLiteral("/home/pupil"); }
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(content) == content.size();
+}
+
+MessageBoxAnswerer::MessageBoxAnswerer(QObject *parent) : QObject(parent)
+{
+    connect(&m_timer, &QTimer::timeout, this, &MessageBoxAnswerer::poll);
+    m_timer.start(20);
+}
+
+void MessageBoxAnswerer::poll()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box->property("verodeskAnswered").toBool())
+        return;
+    box->setProperty("verodeskAnswered", true);
+    m_seen.append({box->windowTitle(), box->text(), box->icon()});
+
+    QAbstractButton *button = nullptr;
+    if (!m_plan.isEmpty())
+        button = box->button(m_plan.takeFirst());
+    if (!button)
+        button = box->defaultButton();
+    if (!button)
+        button = box->escapeButton();
+    if (!button && !box->buttons().isEmpty())
+        button = box->buttons().first();
+    if (button)
+        QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+}
+
+} // namespace TestSupport

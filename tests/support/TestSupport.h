@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QApplication>
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QtTest>
+
+namespace TestSupport {
+
+// Prepares a private data root (with the usual empty folders and a course
+// root holding "en") and a private HOME under one temporary directory, before
+// anything reads the settings. Called by VERODESK_TEST_MAIN.
+void prepareEnvironment();
+
+QString dataRoot();  // the temporary data root, ending in "/"
+QString homeDir();   // the temporary HOME
+
+// Writes a file (and its folders); returns false when it could not.
+bool writeFile(const QString &path, const QByteArray &content);
+
+// Answers modal message boxes as they appear: each one is recorded and the
+// next planned button (default: the box's default or escape button) pressed.
+class MessageBoxAnswerer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Seen {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+    };
+
+    explicit MessageBoxAnswerer(QObject *parent = nullptr);
+
+    void answerNext(QMessageBox::StandardButton button) { m_plan.append(button); }
+    const QList<Seen> &seen() const { return m_seen; }
+    int count() const { return m_seen.size(); }
+    QString lastTitle() const { return m_seen.isEmpty() ? QString() : m_seen.last().title; }
+    QString lastText() const { return m_seen.isEmpty() ? QString() : m_seen.last().text; }
+    void clear() { m_seen.clear(); }
+
+private:
+    void poll();
+
+    QTimer m_timer;
+    QList<QMessageBox::StandardButton> m_plan;
+    QList<Seen> m_seen;
+};
+
+} // namespace TestSupport
+
+// Like QTEST_MAIN, with a private data root and HOME.
+#define VERODESK_TEST_MAIN(TestObject)                                                             \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        TestSupport::prepareEnvironment();                                                         \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }
