@@ -1,0 +1,4 @@
+# Learner database and password hashing.
+target_sources(verodesk_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/API_MySQLite.h
+)
