@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/API_MyAPIs.h"
+
+#include <QScopedPointer>
+#include <QString>
+#include <QWidget>
+
+namespace Ui {
+class catalog;
+}
+
+// One class of the class list: a picture button with the chapter label,
+// the title and the big number. A click selects, a double-click starts.
+class catalog : public QWidget
+{
+    Q_OBJECT
+public:
+    catalog(int index, const QString &subject, const QString &part, const QString &className,
+            QWidget *parent = nullptr);
+    ~catalog() override;
+
+    int index() const { return m_index; }
+    QString className() const { return m_className; }
+
+    // "第N节", "NO.N" or empty, for the given language and index.
+    static QString chapterText(const QString &language, int index);
+
+signals:
+    void signal_clicked(int index);
+    void signal_DoubleClick();
+
+public slots:
+    void on_btn_enter_clicked();
+    void resetBtnStatus();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Q_DISABLE_COPY(catalog)
+
+    void setButtonPictures(const QString &normal, const QString &hover, const QString &pressed);
+
+    QScopedPointer<Ui::catalog> ui;
+    API_MyAPI m_api;
+    QString m_subject;
+    QString m_part;
+    QString m_className;
+    int m_index = 0;
+};
