@@ -1,0 +1,193 @@
+#include "course/CourseStore.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTextCodec>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace CourseStore {
+
+namespace {
+
+// Which source last wrote each temporary file, for the whole process: every
+// window deciphers into the same folder under names that only depend on the
+// file name.
+QHash<QString, QString> &temporaryOwners()
+{
+    static QHash<QString, QString> owners;
+    return owners;
+}
+
+const char *const kPartnerSuffixes[] = {".JPG.et", ".JPEG.et", ".png.et", ".bmp.et",
+                                        ".BMP.et", ".PNG.et",  ".jpg.et"};
+
+} // namespace
+
+QStringList parseCatalog(const QByteArray &bytes)
+{
+    const int nul = bytes.indexOf('\0');
+    const QString text = QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
+    static const QRegularExpression lineEnds(QStringLiteral("[\r\n]+"));
+    return text.split(lineEnds, Qt::SkipEmptyParts);
+}
+
+QStringList readCatalog(const QString &directory)
+{
+    QFile file(directory + QStringLiteral("/catalog.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return parseCatalog(file.readAll());
+}
+
+void xorBytes(const QByteArray &input, QByteArray &output, char key)
+{
+    const int n = input.size();
+    if (output.size() < n)
+        output.resize(n);
+    const char *in = input.constData();
+    char *out = output.data(); // detaches; input stays unchanged even if shared
+    for (int i = 0; i < n; ++i)
+        out[i] = char(in[i] ^ key);
+}
+
+QString temporaryName(const QString &sourcePath)
+{
+    QString name = QFileInfo(sourcePath).fileName();
+    name.remove(QStringLiteral(".et"), Qt::CaseSensitive);
+    return QStringLiteral(".temp_") + name;
+}
+
+QString temporaryPath(const QString &sourcePath, const QString &tempDir)
+{
+    return tempDir + temporaryName(sourcePath);
+}
+
+bool decipherFile(const QString &sourcePath, const QString &targetPath, char key, QString *error)
+{
+    auto fail = [error](const QFile &file) {
+        if (error)
+            *error = file.fileName() + QStringLiteral(": ") + file.errorString();
+        return false;
+    };
+    QFile source(sourcePath);
+    if (!source.open(QIODevice::ReadOnly))
+        return fail(source);
+    const QByteArray enciphered = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return fail(source);
+    source.close();
+
+    QByteArray plain;
+    xorBytes(enciphered, plain, key);
+
+    QFile target(targetPath);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail(target);
+    if (target.write(plain) != plain.size() || !target.flush())
+        return fail(target);
+    target.close();
+    return true;
+}
+
+QString missingSourceText()
+{
+    return QStringLiteral("文件不存在");
+}
+
+QString decipherToTemporary(const QString &sourcePath, QStringList &memo, const QString &tempDir,
+                            char key)
+{
+    if (sourcePath.isEmpty())
+        return missingSourceText();
+
+    const QString target = temporaryPath(sourcePath, tempDir);
+    QHash<QString, QString> &owners = temporaryOwners();
+    const bool remembered = memo.contains(sourcePath);
+    if (remembered && owners.value(target) == sourcePath && QFileInfo::exists(target))
+        return target;
+
+    // The target is about to change; until it is complete nobody owns it.
+    owners.remove(target);
+    if (!decipherFile(sourcePath, target, key)) {
+        memo.removeAll(sourcePath);
+        return QString();
+    }
+    owners.insert(target, sourcePath);
+    if (!remembered)
+        memo.append(sourcePath);
+    qDebug() << "解密文件" << target;
+    return target;
+}
+
+QString readTextFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QTextStream stream(&file);
+    stream.setCodec(QTextCodec::codecForLocale());
+    stream.setAutoDetectUnicode(true);
+    return stream.readAll();
+}
+
+void resortFiles(QStringList &names)
+{
+    const int n = names.size();
+    int i = 0;
+    while (true) {
+        int j = i + 1;
+        if (j >= n)
+            return;
+        bool moved = false;
+        for (; j < n; ++j) {
+            if (names.at(j).size() == names.at(i).size()) {
+                ++i;
+                names.move(j, i);
+                moved = true;
+            }
+        }
+        if (!moved)
+            return;
+        ++i;
+        if (i >= n)
+            return;
+    }
+}
+
+QStringList slideList(const QString &slideDirectory)
+{
+    QDir dir(slideDirectory);
+    QStringList names = dir.entryList({QStringLiteral("*.JPG.et"), QStringLiteral("*.JPEG.et"),
+                                       QStringLiteral("*.PNG.et"), QStringLiteral("*.BMP.et")},
+                                      QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
+    // Case-insensitive by character code (so "10" sorts before "2"); the
+    // case-sensitive order only settles names that differ in case alone.
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    resortFiles(names);
+    return names;
+}
+
+QString animationPartnerPath(const QString &slidePath)
+{
+    QString partner = slidePath;
+    bool matched = false;
+    for (const char *suffix : kPartnerSuffixes) {
+        const QString s = QString::fromLatin1(suffix);
+        if (partner.contains(s)) {
+            matched = true;
+            partner.replace(s, QStringLiteral(".gif"));
+        }
+    }
+    return matched ? partner : QString();
+}
+
+} // namespace CourseStore

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The course tree on disk: catalogue files, ".et" enciphered files and their
+// deciphered temporary copies, and the order of slide pictures. No widgets,
+// so the course tool and the tests use it directly.
+namespace CourseStore {
+
+// Entries of a catalogue's bytes: up to the first NUL, UTF-8, split at every
+// run of CR/LF, empty lines dropped, nothing trimmed.
+QStringList parseCatalog(const QByteArray &bytes);
+// Entries of directory + "/catalog.txt"; empty when it cannot be read.
+QStringList readCatalog(const QString &directory);
+
+// output[i] = input[i] ^ key for every i of input; output grows as needed.
+void xorBytes(const QByteArray &input, QByteArray &output, char key);
+
+// ".temp_" + the source's file name with every ".et" removed.
+QString temporaryName(const QString &sourcePath);
+// temporaryName inside tempDir (which ends in "/").
+QString temporaryPath(const QString &sourcePath, const QString &tempDir);
+
+// Deciphers source into target (truncating it) with key. False when the
+// source cannot be read or the target cannot be written completely.
+bool decipherFile(const QString &sourcePath, const QString &targetPath, char key,
+                  QString *error = nullptr);
+
+// Text returned for an empty source path ("file does not exist").
+QString missingSourceText();
+
+// Deciphers source into its temporary copy in tempDir and returns that path,
+// or an empty string on failure (missingSourceText() for an empty path).
+// memo holds the sources this caller has deciphered successfully; a source
+// found there is not deciphered again as long as its temporary file still
+// exists and was last written from this source. Several sources share one
+// temporary name, so a process-wide record of who wrote each temporary file
+// decides that. Failures are not remembered, so the next request tries again.
+QString decipherToTemporary(const QString &sourcePath, QStringList &memo, const QString &tempDir,
+                            char key);
+
+// Whole text file decoded with the locale's codec; a BOM selects the
+// encoding. Empty when the file cannot be opened.
+QString readTextFile(const QString &path);
+
+// Groups names of equal length so numbered names sharing prefix and suffix
+// come out in numeric order (see the slide ordering rule).
+void resortFiles(QStringList &names);
+// Slide picture names of a slide-class directory: "*.JPG.et", "*.JPEG.et",
+// "*.PNG.et", "*.BMP.et" (any case), sorted case-insensitively, resorted.
+QStringList slideList(const QString &slideDirectory);
+// The slide path with every slide suffix replaced by ".gif"; empty when the
+// path carries none of them.
+QString animationPartnerPath(const QString &slidePath);
+
+} // namespace CourseStore
