@@ -1,0 +1,75 @@
+#pragma once
+
+#include "accounts/API_MySQLite.h"
+#include "accounts/Frame_LineIcon.h"
+#include "app/API_MyAPIs.h"
+
+#include <QScopedPointer>
+#include <QString>
+#include <QWidget>
+
+class QLineEdit;
+
+namespace Ui {
+class LoginNew;
+}
+
+// The login and registration panel drawn over the home page. It emits
+// signal_login_success (user_name_G already set) and signal_login_cancel when
+// it goes, then destroys itself.
+class LoginNew : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LoginNew(QWidget *parent = nullptr);
+    ~LoginNew() override;
+
+    // Typed texts are stored and looked up with quote characters replaced.
+    static QString storedForm(const QString &typed);
+    static QString displayForm(const QString &stored);
+
+signals:
+    void signal_login_cancel();
+    void signal_login_success();
+
+public slots:
+    void on_btn_login_clicked();
+    void on_btn_register_clicked();
+    void on_btn_action_clicked();
+    void slot_back_home();
+    void slot_resetPWD();
+    void slot_update();
+    void slot_timeout();
+    void slot_lineTextChange();
+    void slot_questionChanged(int textIndex);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    Q_DISABLE_COPY(LoginNew)
+
+    void styleWidgets();
+    void login();
+    void registerAccount();
+    void flash(QLineEdit *field, const QString &message = QString());
+    void showSuccess(const QString &message);
+    void wait(int ms);
+    void finishClose();
+
+    static int s_flashSteps;
+
+    QScopedPointer<Ui::LoginNew> m_ui;
+    QString m_mode = QStringLiteral("login");
+    LineFlash m_flash{s_flashSteps};
+    API_MySQLite m_db;
+    API_MyAPI m_api;
+
+    // Waits process events; a close asked for meanwhile is carried out once
+    // the outermost wait has returned, so no handler runs on a dead panel.
+    int m_waits = 0;
+    bool m_busy = false;
+    bool m_closing = false;
+    bool m_closed = false;
+};
