@@ -1,0 +1,80 @@
+#include "accounts/Frame_LineIcon.h"
+
+#include "app/API_MyAPIs.h"
+#include "app/API_MyDataPool.h"
+
+#include "ui_Frame_LineIcon.h"
+
+#include <QFont>
+#include <QImage>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidgetAction>
+
+namespace {
+
+const char kFieldStyle[] = "color:rgb(51,51,51);border:1px solid rgb(221,221,221);"
+                           "border-radius:4px;background:rgba(255,255,255,0);";
+const char kPlainBorder[] = "border: 1px solid rgb(221,221,221);border-radius:4px;";
+const char kRedBorder[] = "border: 2px solid rgb(255,0,0);border-radius:4px;";
+
+} // namespace
+
+LineIcon::LineIcon(const QString &iconPath, QWidget *parent)
+    : QWidget(parent), m_ui(new Ui::LineIcon)
+{
+    m_ui->setupUi(this);
+    const QImage image(iconPath);
+    m_ui->label_icon->setPixmap(QPixmap::fromImage(image));
+    m_ui->label_icon->setScaledContents(true);
+    m_ui->label_icon->setStyleSheet(QStringLiteral("border:0px;"));
+    m_ui->label_icon->setFixedSize(image.size());
+}
+
+LineIcon::~LineIcon()
+{
+    delete m_ui;
+}
+
+QString LineIcon::plainBorder()
+{
+    return QString::fromLatin1(kPlainBorder);
+}
+
+QString LineIcon::redBorder()
+{
+    return QString::fromLatin1(kRedBorder);
+}
+
+void LineIcon::decorate(QLineEdit *field, const QString &iconPath)
+{
+    field->setStyleSheet(QString::fromLatin1(kFieldStyle));
+    QFont font(API_MyDataPool::g_fontName, 18);
+    font.setWeight(QFont::Normal);
+    field->setFont(font);
+    auto *action = new QWidgetAction(field);
+    action->setDefaultWidget(new LineIcon(iconPath, nullptr));
+    field->addAction(action, QLineEdit::LeadingPosition);
+}
+
+void LineFlash::run(QLineEdit *field, const QString &message)
+{
+    // The waits process events: the field may go away meanwhile.
+    QPointer<QLineEdit> guard(field);
+    field->clear();
+    if (!message.isEmpty())
+        field->setPlaceholderText(message);
+    while (m_steps <= kLastStep) {
+        field->setStyleSheet(m_phase ? LineIcon::plainBorder() : LineIcon::redBorder());
+        ++m_steps;
+        API_MyAPI::msleep(kStepMs);
+        if (!guard) {
+            m_steps = 0;
+            return;
+        }
+        m_phase = !m_phase;
+    }
+    m_steps = 0;
+    field->setStyleSheet(LineIcon::redBorder());
+}

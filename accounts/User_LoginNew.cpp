@@ -1,0 +1,403 @@
+#include "accounts/User_LoginNew.h"
+
+#include "accounts/User_ResetPasswd.h"
+#include "app/API_MyDataPool.h"
+
+#include "ui_User_LoginNew.h"
+
+#include <QDebug>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPen>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+const char kActionStyle[] =
+    "QPushButton{font-size:30px;color:white;border-radius:4px;background:rgb(19,186,255);"
+    "width:500px;height:60px;border:none;}"
+    "QPushButton:hover{font-size:30px;color:white;border-radius:4px;background:rgb(19,186,255);"
+    "width:500px;height:60px;border:none;}"
+    "QPushButton:pressed{font-size:30px;color:white;border-radius:4px;background:rgb(19,186,"
+    "255);width:500px;height:60px;border:none;}";
+
+const char kActiveTab[] =
+    "QPushButton{font-size:30px;color:rgba(19,186,255,1);border-radius:0px;}"
+    "QPushButton:hover{font-size:30px;color:rgba(19,186,255,1);border-radius:0px;}"
+    "QPushButton:pressed{font-size:30px;color:rgba(19,186,255,1);border-radius:0px;"
+    "background:rgba(255,255,255,0);}";
+
+const char kInactiveTab[] =
+    "QPushButton{font-size:20px;color:rgba(50,50,50,1);border-radius:0px;}"
+    "QPushButton:hover{font-size:20px;color:rgba(19,186,255,1);border-radius:0px;}"
+    "QPushButton:pressed{font-size:20px;color:rgba(19,186,255,1);border-radius:0px;"
+    "background:rgba(255,255,255,0);}";
+
+const char kQuestionStyle[] =
+    "QComboBox{color:#888888;border:1px solid rgb(221,221,221);border-radius:4px;"
+    "background:rgba(255,255,255,0);}"
+    "QComboBox QAbstractItemView {height:50px;border: 1px solid rgb(221,221,221); "
+    "background-color:rgb(255,255,255);}"
+    "QListView::item{font:18px;height:60px;padding-left:0px;background:rgb(255,255,255);"
+    "color:rgb(51,51,51);}"
+    "QListView::item:hover{height:60px;background:rgba(255,255,255,0);color:rgb(19,186,255);}"
+    "QComboBox::drop-down{border: 0px;}"
+    "QComboBox::down-arrow {left:-20px;image: url(:/UI/account/under_icon.png);}";
+
+const char kPanelStyle[] = "QWidget{background-color:rgba(255,255,255,0)};";
+
+const char kNamePattern[] = R"([^\\/':*?"<>|-]*)";
+const char kPasswordPattern[] = R"([^\\/'"|-]*)";
+
+const char kAccountIcon[] = ":/UI/account/account_icon.png";
+const char kPasswordIcon[] = ":/UI/account/password_icon.png";
+const char kAnswerIcon[] = ":/UI/account/answer_icon.png";
+const char kCloseIcon[] = ":/UI/account/close_icon.png";
+const char kSuccessIcon[] = ":/UI/account/success_icon.png";
+
+const QString kNull = QStringLiteral("null");
+
+} // namespace
+
+int LoginNew::s_flashSteps = 0;
+
+LoginNew::LoginNew(QWidget *parent) : QWidget(parent), m_ui(new Ui::LoginNew)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::FramelessWindowHint);
+    connect(m_ui->btn_back, &QPushButton::clicked, this, &LoginNew::slot_back_home);
+    connect(m_ui->question, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &LoginNew::slot_questionChanged);
+    // The target is never used: any activation opens the reset window.
+    m_ui->label_resetPassword->setTextFormat(Qt::RichText);
+    m_ui->label_resetPassword->setText(
+        QStringLiteral("<a href=\"reset\">Forget Password？</a>"));
+    connect(m_ui->label_resetPassword, &QLabel::linkActivated, this, &LoginNew::slot_resetPWD);
+    m_ui->stackedWidget->setCurrentIndex(0);
+    styleWidgets();
+    on_btn_login_clicked();
+}
+
+LoginNew::~LoginNew() = default;
+
+QString LoginNew::storedForm(const QString &typed)
+{
+    QString stored = typed;
+    stored.replace(QLatin1Char('\''), QLatin1String("#mySymbol1"));
+    stored.replace(QLatin1Char('"'), QLatin1String("#mySymbol2"));
+    return stored;
+}
+
+QString LoginNew::displayForm(const QString &stored)
+{
+    QString shown = stored;
+    shown.replace(QLatin1String("#mySymbol1"), QLatin1String("'"));
+    shown.replace(QLatin1String("#mySymbol2"), QLatin1String("\""));
+    return shown;
+}
+
+void LoginNew::styleWidgets()
+{
+    m_ui->btn_action->setStyleSheet(QString::fromLatin1(kActionStyle));
+    const QString close = QString::fromLatin1(kCloseIcon);
+    m_api.btnStyleSheet(m_ui->btn_back, 0, 0, close, close, close);
+
+    const struct {
+        QLineEdit *field;
+        const char *icon;
+        const char *placeholder;
+        bool secret;
+    } fields[] = {
+        {m_ui->username, kAccountIcon, "Please enter user name", false},
+        {m_ui->password, kPasswordIcon, "Please enter password", true},
+        {m_ui->new_username, kAccountIcon, "Please enter user name", false},
+        {m_ui->new_password, kPasswordIcon, "Please enter password", true},
+        {m_ui->rePWD, kPasswordIcon, "Please enter password again", true},
+        {m_ui->answer, kAnswerIcon, "Please select the question", false},
+    };
+    for (const auto &f : fields) {
+        LineIcon::decorate(f.field, QString::fromLatin1(f.icon));
+        f.field->setPlaceholderText(QString::fromLatin1(f.placeholder));
+        f.field->setEchoMode(f.secret ? QLineEdit::Password : QLineEdit::Normal);
+        connect(f.field, &QLineEdit::textChanged, this, &LoginNew::slot_lineTextChange);
+    }
+    m_ui->answer->setEnabled(false);
+
+    m_ui->new_username->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QString::fromLatin1(kNamePattern)), m_ui->new_username));
+    m_ui->new_password->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QString::fromLatin1(kPasswordPattern)), m_ui->new_password));
+
+    const QFont font(API_MyDataPool::g_fontName, 18);
+    auto *view = new QListView(m_ui->question);
+    view->setFont(font);
+    m_ui->question->setView(view);
+    m_ui->question->setFont(font);
+    m_ui->question->setStyleSheet(QString::fromLatin1(kQuestionStyle));
+
+    setStyleSheet(QString::fromLatin1(kPanelStyle));
+}
+
+void LoginNew::on_btn_login_clicked()
+{
+    m_ui->btn_login->setEnabled(true);
+    m_ui->btn_register->setEnabled(true);
+    m_ui->btn_action->show();
+    m_ui->new_username->clear();
+    m_ui->new_password->clear();
+    m_ui->rePWD->clear();
+    m_ui->question->setCurrentIndex(0);
+    m_ui->answer->clear();
+    m_mode = QStringLiteral("login");
+    m_ui->btn_login->setStyleSheet(QString::fromLatin1(kActiveTab));
+    m_ui->btn_register->setStyleSheet(QString::fromLatin1(kInactiveTab));
+    m_ui->stackedWidget->setCurrentIndex(0);
+    m_ui->username->clear();
+    m_ui->password->clear();
+    m_ui->btn_action->setText(QStringLiteral("Login"));
+    update();
+}
+
+void LoginNew::on_btn_register_clicked()
+{
+    m_ui->username->clear();
+    m_ui->password->clear();
+    m_ui->username->setPlaceholderText(QStringLiteral("Please enter user name"));
+    m_ui->password->setPlaceholderText(QStringLiteral("Please enter password"));
+    m_ui->btn_action->show();
+    m_ui->btn_login->setEnabled(true);
+    m_ui->btn_register->setEnabled(true);
+    m_mode = QStringLiteral("register");
+    m_ui->btn_register->setStyleSheet(QString::fromLatin1(kActiveTab));
+    m_ui->btn_login->setStyleSheet(QString::fromLatin1(kInactiveTab));
+    m_ui->stackedWidget->setCurrentIndex(1);
+    m_ui->btn_action->setText(QStringLiteral("Register"));
+    update();
+}
+
+void LoginNew::on_btn_action_clicked()
+{
+    // No second action while the success page shows, nor after a close.
+    if (m_busy || m_closing || m_closed)
+        return;
+    if (m_ui->question->isVisibleTo(this))
+        registerAccount();
+    else
+        login();
+    if (m_closing && m_waits == 0)
+        finishClose();
+}
+
+void LoginNew::login()
+{
+    const QString name = storedForm(m_ui->username->text());
+    const QString password = storedForm(m_ui->password->text());
+    if (name.isEmpty()) {
+        flash(m_ui->username);
+        return;
+    }
+    if (m_db.InquireDB_question(name) == kNull) {
+        flash(m_ui->username, QStringLiteral("The user doesn't exist"));
+        return;
+    }
+    if (password.isEmpty()) {
+        flash(m_ui->password);
+        return;
+    }
+    if (m_db.InquireDB_LOGIN(name, password) != API_MySQLite::Done) {
+        flash(m_ui->password, QStringLiteral("Password Error"));
+        return;
+    }
+    showSuccess(QStringLiteral("Login Successfully"));
+    API_MyDataPool::user_name_G = name;
+    emit signal_login_success();
+    slot_back_home();
+}
+
+void LoginNew::registerAccount()
+{
+    const QString name = storedForm(m_ui->new_username->text());
+    const QString password = storedForm(m_ui->new_password->text());
+    const QString question = storedForm(m_ui->question->currentText());
+    const QString answer = storedForm(m_ui->answer->text());
+
+    if (name.isEmpty()) {
+        flash(m_ui->new_username, QStringLiteral("Please enter user name"));
+        return;
+    }
+    if (m_db.InquireDB_question(name) != kNull) {
+        flash(m_ui->new_username, QStringLiteral("The user name already exists"));
+        return;
+    }
+    if (password.isEmpty()) {
+        flash(m_ui->new_password, QStringLiteral("Please enter password"));
+        return;
+    }
+    if (m_ui->rePWD->text().isEmpty()) {
+        flash(m_ui->rePWD, QStringLiteral("Please enter password"));
+        return;
+    }
+    if (m_ui->new_password->text() != m_ui->rePWD->text()) {
+        flash(m_ui->rePWD, QStringLiteral("Password inconsistency"));
+        return;
+    }
+    if (m_ui->question->currentText() == m_ui->question->itemText(0)) {
+        flash(m_ui->answer);
+        return;
+    }
+    if (answer.isEmpty()) {
+        flash(m_ui->answer, QStringLiteral("Please enter answer"));
+        return;
+    }
+
+    const int result = m_db.AddUserRecord(name, password, question, answer);
+    if (result == API_MySQLite::NotWritten) {
+        QMessageBox::critical(this, QStringLiteral("Error"),
+                              QStringLiteral("数据库创建用户失败！"), QMessageBox::Cancel);
+        return;
+    }
+    if (result != API_MySQLite::Done)
+        return;
+
+    QStringList tables = m_db.GetTableList();
+    tables.removeAll(QStringLiteral("account"));
+    tables.removeAll(QStringLiteral("sqlite_sequence"));
+    qDebug() << "需要添加的数据表：" << tables;
+    for (const QString &table : qAsConst(tables))
+        m_db.AddUserRecordToSubjectTable(name, table);
+    showSuccess(QStringLiteral("Registered Successfully"));
+    on_btn_login_clicked();
+}
+
+void LoginNew::flash(QLineEdit *field, const QString &message)
+{
+    ++m_waits;
+    m_flash.run(field, message);
+    --m_waits;
+}
+
+void LoginNew::wait(int ms)
+{
+    ++m_waits;
+    API_MyAPI::msleep(ms);
+    --m_waits;
+}
+
+void LoginNew::showSuccess(const QString &message)
+{
+    m_busy = true;
+    m_ui->label_text->setStyleSheet(QStringLiteral("color:rgb(51,51,51)"));
+    m_ui->label_text->setFont(QFont(API_MyDataPool::g_fontName, 18));
+    m_ui->label_text->setAlignment(Qt::AlignCenter);
+    m_ui->btn_action->hide();
+    m_ui->btn_login->setEnabled(false);
+    m_ui->btn_register->setEnabled(false);
+    m_ui->stackedWidget->setCurrentIndex(2);
+    m_api.lableStySheet(m_ui->label_icon, 0, 0, QString::fromLatin1(kSuccessIcon));
+    m_ui->label_text->setText(message);
+    wait(1500);
+    m_busy = false;
+}
+
+void LoginNew::slot_back_home()
+{
+    if (m_closed)
+        return;
+    if (m_waits > 0) {
+        // Finished by the action whose wait is running.
+        m_closing = true;
+        hide();
+        return;
+    }
+    finishClose();
+}
+
+void LoginNew::finishClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_closing = false;
+    emit signal_login_cancel();
+    deleteLater();
+}
+
+void LoginNew::slot_resetPWD()
+{
+    if (m_busy || m_closing || m_closed)
+        return;
+    const QString typed = m_ui->username->text();
+    if (typed.isEmpty()) {
+        flash(m_ui->username);
+    } else if (m_db.InquireDB_question(storedForm(typed)) == kNull) {
+        flash(m_ui->username, QStringLiteral("The user doesn't exist"));
+    } else {
+        auto *reset = new User_ResetPasswd(typed, this);
+        connect(reset, &User_ResetPasswd::signal_back_home, this, &LoginNew::slot_back_home);
+        connect(reset, &User_ResetPasswd::signal_back, this, &LoginNew::slot_update);
+        reset->setWindowModality(Qt::ApplicationModal);
+        reset->move(m_api.dataPool.screenWidth() / 2 - reset->width() / 2,
+                    m_api.dataPool.screenHeight() / 2 - reset->height() / 2);
+        reset->show();
+        hide();
+    }
+    if (m_closing && m_waits == 0)
+        finishClose();
+}
+
+void LoginNew::slot_update()
+{
+    update();
+}
+
+void LoginNew::slot_timeout() {}
+
+void LoginNew::slot_lineTextChange()
+{
+    const QString plain = LineIcon::plainBorder();
+    for (QLineEdit *field : {m_ui->username, m_ui->password, m_ui->new_username,
+                             m_ui->new_password, m_ui->rePWD, m_ui->answer})
+        field->setStyleSheet(plain);
+}
+
+void LoginNew::slot_questionChanged(int textIndex)
+{
+    m_ui->answer->clear();
+    m_ui->answer->setStyleSheet(LineIcon::plainBorder());
+    if (textIndex == 0) {
+        m_ui->answer->setPlaceholderText(QStringLiteral("Please select the question"));
+        m_ui->answer->setEnabled(false);
+    } else {
+        m_ui->answer->setEnabled(true);
+        m_ui->answer->setPlaceholderText(QStringLiteral("Please enter the answer"));
+    }
+}
+
+void LoginNew::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRect(0, 0, width(), height()), 8, 8);
+
+    const QPushButton *tab =
+        m_mode == QLatin1String("register") ? m_ui->btn_register : m_ui->btn_login;
+    const QRect area(tab->mapTo(this, QPoint(0, 0)), tab->size());
+    painter.setPen(QPen(QColor(19, 186, 255), 3, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    const int y = area.bottom() + 11;
+    painter.drawLine(area.left() - 30, y, area.right() + 31, y);
+}
+
+void LoginNew::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        on_btn_action_clicked();
+        return;
+    }
+    event->ignore();
+}

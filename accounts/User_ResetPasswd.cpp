@@ -1,0 +1,205 @@
+#include "accounts/User_ResetPasswd.h"
+
+#include "accounts/User_LoginNew.h"
+#include "app/API_MyDataPool.h"
+
+#include "ui_User_ResetPasswd.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace {
+
+const char kSubmitStyle[] =
+    "QPushButton{font-size:30px;color:white;border-radius:4px;background:rgb(19,186,255);"
+    "width:500px;height:60px;border:none;}"
+    "QPushButton:hover{font-size:30px;color:white;border-radius:4px;background:rgb(19,186,255);"
+    "width:500px;height:60px;border:none;}"
+    "QPushButton:pressed{font-size:30px;color:white;border-radius:4px;background:rgb(19,186,"
+    "255);width:500px;height:60px;border:none;}";
+
+const char kWindowStyle[] = "QWidget{background-color:rgba(255,255,255,0)};";
+
+} // namespace
+
+int User_ResetPasswd::s_flashSteps = 0;
+
+User_ResetPasswd::User_ResetPasswd(const QString &userName, QWidget *parent)
+    : QMainWindow(parent), m_ui(new Ui::ResetPasswd), m_userName(userName)
+{
+    m_ui->setupUi(this);
+    setWindowFlags((windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+                   | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFont(API_MyDataPool::global_font_size_G);
+
+    m_ui->label->setStyleSheet(QStringLiteral("color:rgb(18,196,255)"));
+    m_ui->label->setFont(QFont(API_MyDataPool::g_fontName, 35));
+    m_ui->btn_submit->setStyleSheet(QString::fromLatin1(kSubmitStyle));
+    m_api.btnStyleSheet(m_ui->btn_close, 0, 0, QStringLiteral(":/UI/account/close_icon.png"),
+                        QStringLiteral(":/UI/account/close_hover.png"),
+                        QStringLiteral(":/UI/account/close_icon.png"));
+    m_api.btnStyleSheet(m_ui->btn_back, 0, 0, QStringLiteral(":/UI/account/back_icon.png"),
+                        QStringLiteral(":/UI/account/back_hover.png"),
+                        QStringLiteral(":/UI/account/back_icon.png"));
+
+    const struct {
+        QLineEdit *field;
+        const char *icon;
+    } fields[] = {
+        {m_ui->lineEdit_name, ":/UI/account/account_icon.png"},
+        {m_ui->lineEdit_question, ":/UI/account/question_icon.png"},
+        {m_ui->lineEdit_answer, ":/UI/account/answer_icon.png"},
+        {m_ui->lineEdit_newPwd, ":/UI/account/password_icon.png"},
+        {m_ui->lineEdit_rePwd, ":/UI/account/password_icon.png"},
+    };
+    for (const auto &f : fields) {
+        LineIcon::decorate(f.field, QString::fromLatin1(f.icon));
+        connect(f.field, &QLineEdit::textChanged, this, &User_ResetPasswd::slot_lineTextChange);
+    }
+    m_ui->lineEdit_name->setText(m_userName);
+    m_ui->lineEdit_name->setEnabled(false);
+    m_ui->lineEdit_question->setText(m_db.InquireDB_question(LoginNew::storedForm(m_userName)));
+    m_ui->lineEdit_question->setEnabled(false);
+    m_ui->lineEdit_answer->setPlaceholderText(QStringLiteral("Please enter the answer"));
+    m_ui->lineEdit_newPwd->setPlaceholderText(QStringLiteral("Please enter new password"));
+    m_ui->lineEdit_newPwd->setEchoMode(QLineEdit::Password);
+    m_ui->lineEdit_rePwd->setPlaceholderText(QStringLiteral("Please enter new password again"));
+    m_ui->lineEdit_rePwd->setEchoMode(QLineEdit::Password);
+
+    setStyleSheet(QString::fromLatin1(kWindowStyle));
+    m_ui->stackedWidget->setCurrentIndex(0);
+}
+
+User_ResetPasswd::~User_ResetPasswd() = default;
+
+bool User_ResetPasswd::verify()
+{
+    const QString name = LoginNew::storedForm(m_ui->lineEdit_name->text());
+    const QString answer = LoginNew::storedForm(m_ui->lineEdit_answer->text());
+    const QString newPassword = LoginNew::storedForm(m_ui->lineEdit_newPwd->text());
+    const QString question = m_db.InquireDB_question(name);
+
+    if (answer.isEmpty()) {
+        flash(m_ui->lineEdit_answer);
+        return false;
+    }
+    if (!m_db.InquireDB_PWD(name, question, answer)) {
+        flash(m_ui->lineEdit_answer, QStringLiteral("The answer error"));
+        return false;
+    }
+    if (newPassword.isEmpty()) {
+        flash(m_ui->lineEdit_newPwd, QStringLiteral("Please enter password"));
+        return false;
+    }
+    if (m_ui->lineEdit_newPwd->text() != m_ui->lineEdit_rePwd->text()) {
+        flash(m_ui->lineEdit_rePwd, QStringLiteral("Password Inconsistency"));
+        return false;
+    }
+    // No row changed (account gone, database read-only): the old password
+    // still holds, so this must not look like success.
+    if (!m_db.UpdateRecord(QStringLiteral("account"), name, QStringLiteral("user_pwd"),
+                           newPassword)) {
+        flash(m_ui->lineEdit_newPwd, QStringLiteral("Password could not be saved!"));
+        return false;
+    }
+    return true;
+}
+
+void User_ResetPasswd::on_btn_submit_clicked()
+{
+    if (m_busy || m_leaving || m_left)
+        return;
+    if (verify()) {
+        m_busy = true;
+        m_ui->label_text->setStyleSheet(QStringLiteral("color:rgb(51,51,51)"));
+        m_ui->label_text->setFont(QFont(API_MyDataPool::g_fontName, 15));
+        m_ui->label_text->setAlignment(Qt::AlignCenter);
+        m_ui->btn_submit->hide();
+        m_ui->stackedWidget->setCurrentIndex(1);
+        m_api.lableStySheet(m_ui->label_icon, 0, 0,
+                            QStringLiteral(":/UI/account/success_icon.png"));
+        m_ui->label_text->setText(QStringLiteral("Reset Successfully"));
+        wait(1500);
+        m_busy = false;
+        leave();
+        return;
+    }
+    if (m_leaving && m_waits == 0)
+        leave();
+}
+
+void User_ResetPasswd::on_btn_back_clicked()
+{
+    leave();
+}
+
+void User_ResetPasswd::on_btn_close_clicked()
+{
+    leave();
+}
+
+void User_ResetPasswd::slot_timeout() {}
+
+void User_ResetPasswd::slot_lineTextChange()
+{
+    const QString plain = LineIcon::plainBorder();
+    m_ui->lineEdit_answer->setStyleSheet(plain);
+    m_ui->lineEdit_newPwd->setStyleSheet(plain);
+    m_ui->lineEdit_rePwd->setStyleSheet(plain);
+}
+
+void User_ResetPasswd::flash(QLineEdit *field, const QString &message)
+{
+    ++m_waits;
+    m_flash.run(field, message);
+    --m_waits;
+}
+
+void User_ResetPasswd::wait(int ms)
+{
+    ++m_waits;
+    API_MyAPI::msleep(ms);
+    --m_waits;
+}
+
+void User_ResetPasswd::leave()
+{
+    if (m_left)
+        return;
+    if (m_waits > 0) {
+        // Finished by the submit whose wait is running.
+        m_leaving = true;
+        hide();
+        return;
+    }
+    m_left = true;
+    m_leaving = false;
+    if (QWidget *opener = parentWidget()) {
+        opener->move(m_api.dataPool.screenWidth() / 2 - opener->width() / 2,
+                     m_api.dataPool.screenHeight() / 2 - opener->height() / 2);
+        opener->show();
+    }
+    emit signal_back();
+    hide();
+    deleteLater();
+}
+
+void User_ResetPasswd::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRect(0, 0, width(), height()), 8, 8);
+}
+
+void User_ResetPasswd::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        on_btn_submit_clicked();
+        return;
+    }
+    event->ignore();
+}
