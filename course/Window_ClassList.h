@@ -6,6 +6,7 @@
 #include "accounts/API_MySQLite.h"
 
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPointer>
 #include <QScopedPointer>
 #include <QString>
@@ -80,4 +81,5 @@ private:
     API_MySQLite m_lite;
     QPushButton *m_btnEnter = nullptr;
     QLabel *m_partTitle = nullptr;
+    QPixmap m_background;
 };

@@ -6,11 +6,14 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
 #include <QScopedPointer>
 #include <QString>
 #include <QStringList>
 
 class QLabel;
+class QPropertyAnimation;
 class QPushButton;
 
 namespace Ui {
@@ -55,4 +58,6 @@ private:
     int m_btnHeight = 0;
     quint8 m_gap = 0;
     QLabel *m_title = nullptr;
+    QList<QPointer<QPropertyAnimation>> m_slides;
+    QPixmap m_background;
 };

@@ -1,0 +1,109 @@
+#include "course/Frame_Catalog.h"
+
+#include "ui_Frame_Catalog.h"
+
+#include <QColor>
+#include <QEvent>
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const char kItemPicture[] = ":/UI/classList/itemBtn.png";
+const char kItemHoverPicture[] = ":/UI/classList/itemBtn_hover.png";
+const char kItemPressedPicture[] = ":/UI/classList/itemBtn_pressed.png";
+
+// Design size of the entry picture, used when the picture cannot be loaded
+// so the entry still has a size in the list.
+const int kEntryWidth = 530;
+const int kEntryHeight = 140;
+
+} // namespace
+
+catalog::catalog(int index, const QString &subject, const QString &part, const QString &className,
+                 QWidget *parent)
+    : QWidget(parent), ui(new Ui::catalog), m_subject(subject), m_part(part),
+      m_className(className), m_index(index)
+{
+    ui->setupUi(this);
+
+    setButtonPictures(QString::fromLatin1(kItemPicture), QString::fromLatin1(kItemHoverPicture),
+                      QString::fromLatin1(kItemPicture));
+    ui->btn_enter->installEventFilter(this);
+
+    const QString number = QString::number(index + 1);
+    const auto scaled = [this](int points) { return qMax(1, int(float(points) * m_api.fx)); };
+    const QColor white(255, 255, 255);
+
+    QFont chapterFont(API_MyDataPool::catalog_font);
+    chapterFont.setPointSize(scaled(20));
+    chapterFont.setWeight(50);
+    m_api.setlabelText(ui->label_chapter, white, chapterFont,
+                       chapterText(API_MyDataPool::language_G, index));
+    m_api.setSizePos(ui->label_chapter, QStringLiteral("pos"), 30, 12, 0, 0);
+
+    QFont titleFont(API_MyDataPool::catalog_font);
+    titleFont.setPointSize(scaled(22));
+    titleFont.setWeight(50);
+    QString title = className;
+    title.replace(QLatin1Char('_'), QLatin1Char(' '));
+    m_api.setlabelText(ui->label_title, white, titleFont, title);
+    m_api.setSizePos(ui->label_title, QStringLiteral("pos"), 30, 55, 0, 0);
+
+    QFont numberFont(API_MyDataPool::catalog_font);
+    numberFont.setPointSize(scaled(65));
+    numberFont.setWeight(75);
+    m_api.setlabelText(ui->label_number, QColor(255, 255, 255, 50), numberFont, number);
+    // Two-digit numbers start further left so they stay on the picture.
+    m_api.setSizePos(ui->label_number, QStringLiteral("pos"), index <= 8 ? 450 : 420, 10, 0, 0);
+
+    for (QLabel *label : {ui->label_chapter, ui->label_title, ui->label_number}) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->raise();
+    }
+    setFixedSize(ui->btn_enter->size());
+}
+
+catalog::~catalog() = default;
+
+QString catalog::chapterText(const QString &language, int index)
+{
+    const QString number = QString::number(index + 1);
+    if (language == QLatin1String("zh"))
+        return QStringLiteral("第") + number + QStringLiteral("节");
+    if (language == QLatin1String("en"))
+        return QStringLiteral("NO.") + number;
+    return QString();
+}
+
+void catalog::on_btn_enter_clicked()
+{
+    emit signal_clicked(m_index);
+    const QString pressed = QString::fromLatin1(kItemPressedPicture);
+    setButtonPictures(pressed, pressed, pressed);
+}
+
+void catalog::resetBtnStatus()
+{
+    setButtonPictures(QString::fromLatin1(kItemPicture), QString::fromLatin1(kItemHoverPicture),
+                      QString::fromLatin1(kItemPicture));
+}
+
+bool catalog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->btn_enter && event->type() == QEvent::MouseButtonDblClick) {
+        emit signal_DoubleClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void catalog::setButtonPictures(const QString &normal, const QString &hover,
+                                const QString &pressed)
+{
+    m_api.btnStyleSheet(ui->btn_enter, 0, 0, normal, hover, pressed);
+    if (ui->btn_enter->size().isEmpty())
+        ui->btn_enter->setFixedSize(int(float(kEntryWidth) * m_api.fx),
+                                    int(float(kEntryHeight) * m_api.fy));
+}

@@ -1,0 +1,302 @@
+#include "course/Window_ClassList.h"
+
+#include "app/Settings.h"
+#include "course/Frame_Catalog.h"
+#include "ui_Window_ClassList.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QListWidgetItem>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+const char kListStyle[] =
+    "QListWidget{background-color:transparent;border:none;}"
+    "QScrollBar:vertical{width:10px;background:transparent;}"
+    "QScrollBar::handle:vertical{background:rgba(255,255,255,40%);border-radius:5px;}"
+    "QScrollBar::handle:vertical:hover{background:rgba(255,255,255,100%);}"
+    "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"
+    "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;width:0px;}";
+
+const char kTempPrefix[] = ".temp_";
+
+QString displayName(QString name)
+{
+    return name.replace(QLatin1Char('_'), QLatin1Char(' '));
+}
+
+// Removes the deciphered copies; other files of the folder stay.
+void removeTemporaryFiles(const QString &tempDir)
+{
+    const QDir dir(tempDir);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (name.startsWith(QLatin1String(kTempPrefix)))
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+} // namespace
+
+ClassList::ClassList(QWidget *parent)
+    : QMainWindow(parent), ui(new Ui::ClassList),
+      m_background(QStringLiteral(":/UI/classList/background_img.png"))
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(API_MyDataPool::global_font_size_G);
+    m_clickGuard = new clickTime(this);
+    m_subject = API_MyDataPool::current_subject_name_G;
+    m_part = API_MyDataPool::current_part_name_G;
+    m_coursePath = m_pool.coursePath();
+
+    m_storedMode = m_lite.InquireDB_MODE(API_MyDataPool::user_name_G, m_subject, m_part);
+    m_bubbleShown = hasBubbleCatalogue() && m_storedMode == API_MyDataPool::Text;
+    m_catalog = m_api.GetCatalog(modePath(m_bubbleShown), QStringLiteral("class"));
+
+    setupWidgets();
+    buildEntries();
+
+    if (!hasBubbleCatalogue()) {
+        ui->label->hide();
+        ui->btn_switch->hide();
+    }
+}
+
+ClassList::~ClassList() = default;
+
+QString ClassList::partPath() const
+{
+    return m_coursePath + QLatin1Char('/') + m_subject + QLatin1Char('/') + m_part;
+}
+
+QString ClassList::modePath(bool bubble) const
+{
+    return partPath() + QLatin1Char('/')
+        + API_MyAPI::GetLearningModeDirName(bubble ? API_MyDataPool::Text : API_MyDataPool::PPT);
+}
+
+bool ClassList::hasBubbleCatalogue() const
+{
+    return QFileInfo(modePath(true) + QStringLiteral("/catalog.txt")).isFile();
+}
+
+void ClassList::setupWidgets()
+{
+    const QColor white(255, 255, 255);
+    const auto scaled = [this](int points) { return qMax(1, int(float(points) * m_api.fx)); };
+
+    QFont partFont(API_MyDataPool::g_fontName);
+    partFont.setPointSize(scaled(30));
+    m_partTitle = new QLabel(this);
+    m_api.setlabelText(m_partTitle, white, partFont, displayName(m_part));
+    // Centred in the full-screen width the window is shown at.
+    m_partTitle->move((m_pool.screenWidth() - m_partTitle->width()) / 2, 15);
+
+    m_api.btnStyleSheet(ui->btn_back, 55, 16, QStringLiteral(":/UI/select/back.png"),
+                        QStringLiteral(":/UI/select/back_hover.png"),
+                        QStringLiteral(":/UI/select/back.png"));
+
+    showSwitchPicture();
+    // The window's press handler tells the two halves apart.
+    ui->btn_switch->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    QFont modelFont(API_MyDataPool::g_fontName);
+    modelFont.setPointSize(scaled(18));
+    m_api.setlabelText(ui->label, white, modelFont, tr("Model"));
+    m_api.setSizePos(ui->label, QStringLiteral("pos"), 1600, 30, 0, 0);
+
+    m_btnEnter = new QPushButton(ui->centralwidget);
+    const QString enterPicture = QStringLiteral(":/UI/classList/enter_button.png");
+    m_api.btnStyleSheet(m_btnEnter, 1680, 920, enterPicture, enterPicture, enterPicture);
+    QFont enterFont(API_MyDataPool::g_fontName);
+    enterFont.setPointSize(scaled(25));
+    m_btnEnter->setFont(enterFont);
+    m_btnEnter->setText(tr("Enter"));
+    connect(m_btnEnter, &QPushButton::clicked, this, &ClassList::slot_btn_enter_clicked);
+
+    QListWidget *list = ui->listWidget;
+    m_api.setSizePos(list, QStringLiteral("all"), 30, 110, 560, 910);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setSpacing(5);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setStyleSheet(QString::fromLatin1(kListStyle));
+
+    m_api.lableStySheet(ui->label_introduce, 620, 115,
+                        QStringLiteral(":/UI/classList/introduce_background.png"));
+    ui->label_introduce->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QRect panel = ui->label_introduce->geometry();
+
+    QFont titleFont(API_MyDataPool::catalog_font);
+    titleFont.setPointSize(scaled(30));
+    ui->label_title->setFont(titleFont);
+    QPalette palette = ui->label_title->palette();
+    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(white, Qt::SolidPattern));
+    ui->label_title->setPalette(palette);
+    ui->label_title->setAlignment(Qt::AlignCenter);
+    ui->label_title->setFixedSize(panel.width(), QFontMetrics(titleFont).height());
+    ui->label_title->move(panel.x(), panel.y() + int(40.0f * m_api.fx));
+
+    ui->widget->setFixedSize(panel.width(), int(760.0f * m_api.fy));
+    ui->widget->move(panel.x(), 240);
+    ui->label_pic->setScaledContents(true);
+}
+
+void ClassList::showSwitchPicture()
+{
+    const QString picture = m_bubbleShown ? QStringLiteral(":/UI/classList/bubble_btn.png")
+                                          : QStringLiteral(":/UI/classList/ppt_btn.png");
+    m_api.btnStyleSheet(ui->btn_switch, 1730, 10, picture, picture, picture);
+}
+
+void ClassList::buildEntries()
+{
+    for (int i = 0; i < m_catalog.size(); ++i) {
+        auto *entry = new catalog(i, m_subject, m_part, m_catalog.at(i), this);
+        connect(entry, &catalog::signal_clicked, this, &ClassList::slot_itemClicked);
+        connect(entry, &catalog::signal_DoubleClick, this, &ClassList::slot_btn_enter_clicked);
+        connect(this, &ClassList::sigal_resetListButton, entry, &catalog::resetBtnStatus);
+
+        auto *item = new QListWidgetItem;
+        item->setFlags(Qt::NoItemFlags);
+        item->setSizeHint(entry->size());
+        ui->listWidget->addItem(item);
+        ui->listWidget->setItemWidget(item, entry);
+    }
+    if (!m_catalog.isEmpty())
+        showIntroduce(0);
+}
+
+void ClassList::showIntroduce(int index)
+{
+    m_currentIndex = index;
+    m_currentClass = m_catalog.value(index);
+    ui->label_title->setText(displayName(m_currentClass));
+
+    const QString source = modePath(m_bubbleShown) + QLatin1Char('/') + m_currentClass
+        + QStringLiteral("/icon/") + m_currentClass + QStringLiteral(".png.et");
+    const QString picture = m_api.DocDecrypt(source);
+    const QImage image = picture.isEmpty() ? QImage() : QImage(picture);
+    if (image.isNull()) {
+        ui->label_pic->clear();
+        return;
+    }
+    ui->label_pic->setPixmap(QPixmap::fromImage(image));
+    ui->label_pic->setFixedSize(image.size());
+}
+
+void ClassList::slot_itemClicked(int index)
+{
+    emit sigal_resetListButton();
+    showIntroduce(index);
+}
+
+void ClassList::mousePressEvent(QMouseEvent *event)
+{
+    QMainWindow::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || ui->btn_switch->isHidden())
+        return;
+    const QRect area(ui->btn_switch->mapTo(this, QPoint(0, 0)), ui->btn_switch->size());
+    const QPoint press(qRound(event->localPos().x()), qRound(event->localPos().y()));
+    if (!area.contains(press))
+        return;
+    const int middle = area.left() + area.width() / 2;
+    if ((press.x() < middle && !m_bubbleShown) || (press.x() > middle && m_bubbleShown))
+        slot_switchTrigger();
+}
+
+void ClassList::slot_switchTrigger()
+{
+    m_bubbleShown = !m_bubbleShown;
+    ui->listWidget->clear();
+
+    m_storedMode = m_bubbleShown ? API_MyDataPool::Text : API_MyDataPool::PPT;
+    m_lite.UpdateRecord(m_subject, API_MyDataPool::user_name_G, m_part + QStringLiteral("_mode"),
+                        QString::number(m_storedMode));
+
+    m_catalog = m_api.GetCatalog(modePath(m_bubbleShown), QStringLiteral("class"));
+    showSwitchPicture();
+    if (m_catalog.isEmpty()) {
+        // Nothing of the old mode may be entered from the new one.
+        m_currentClass.clear();
+        m_currentIndex = 0;
+        ui->label_title->clear();
+        ui->label_pic->clear();
+    }
+    buildEntries();
+}
+
+void ClassList::slot_btn_enter_clicked()
+{
+    if (!m_clickGuard->isClick())
+        return;
+    if (m_currentClass.isEmpty())
+        return;
+
+    hide();
+    API_MyDataPool::current_page = QStringLiteral("teach");
+    m_storedMode = m_lite.InquireDB_MODE(API_MyDataPool::user_name_G, m_subject, m_part);
+    const bool bubble = hasBubbleCatalogue() && m_storedMode == API_MyDataPool::Text;
+    // A class that cannot be opened must not leave the learner without a window.
+    if (!openLessonWindow(bubble))
+        showFullScreen();
+}
+
+bool ClassList::openLessonWindow(bool bubble)
+{
+    Q_UNUSED(bubble)
+    return false;
+}
+
+void ClassList::slot_enterNextClass()
+{
+    ++m_currentIndex;
+    if (m_currentIndex >= m_catalog.size()) {
+        showFullScreen();
+        return;
+    }
+    m_currentClass = m_catalog.at(m_currentIndex);
+    emit signal_updateClass(m_subject, m_part, m_currentClass);
+}
+
+void ClassList::slot_LearningWindowClose(bool classFinished)
+{
+    Q_UNUSED(classFinished)
+    showFullScreen();
+}
+
+void ClassList::on_btn_back_clicked()
+{
+    if (!m_clickGuard->isClick())
+        return;
+    if (QWidget *subjectPage = parentWidget())
+        subjectPage->showFullScreen();
+    API_MyAPI::msleep(100);
+    removeTemporaryFiles(Settings::tempDir());
+    m_api.clearTempDocDecryptStrList();
+    hide();
+    API_MyAPI::msleep(10);
+    deleteLater();
+}
+
+void ClassList::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    QPainter painter(this);
+    painter.drawPixmap(rect(), m_background);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(QColor(255, 255, 255, 50), Qt::SolidPattern));
+    painter.drawRect(0, 0, width(), int(80.0f * m_api.fy));
+}

@@ -1,0 +1,178 @@
+#include "course/Window_SubjectSelect.h"
+
+#include "course/Window_ClassList.h"
+#include "ui_Window_SubjectSelect.h"
+
+#include <QColor>
+#include <QDebug>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QPushButton>
+
+namespace {
+
+const char kPartButtonStyle[] =
+    "QPushButton{border-image:url(%1);}QPushButton:hover{border-image: url(%2);}"
+    "QPushButton:pressed{border-image: url(%1);}";
+
+// Captions keep this width whatever the screen, centred on the button.
+const int kCaptionWidth = 500;
+const int kSlideMs = 200;
+
+QString displayName(QString name)
+{
+    return name.replace(QLatin1Char('_'), QLatin1Char(' '));
+}
+
+} // namespace
+
+Window_SubjectSelect::Window_SubjectSelect(QWidget *parent)
+    : QMainWindow(parent), ui(new Ui::SubjectSelect),
+      m_background(QStringLiteral(":/UI/homePage/background.png"))
+{
+    ui->setupUi(this);
+    setFont(API_MyDataPool::global_font_size_G);
+    m_clickGuard = new clickTime(this);
+    m_subject = API_MyDataPool::current_subject_name_G;
+
+    const QString subjectDir = m_pool.coursePath() + QLatin1Char('/') + m_subject;
+    m_partNames = m_api.GetCatalog(subjectDir, QStringLiteral("catalog"));
+    if (m_partNames.isEmpty())
+        qDebug() << "学科目录为空：" << subjectDir;
+
+    m_btnWidth = int(m_api.fx * 480.0f);
+    m_btnHeight = int(m_api.fy * 780.0f);
+    m_gap = quint8(int(m_api.fx * 100.0f));
+    ui->widget->setFixedSize(int(m_api.fx * 1640.0f), int(m_api.fy * 780.0f));
+    ui->widget->move(int(m_api.fx * 140.0f), int(m_api.fy * 180.0f));
+
+    m_api.btnStyleSheet(ui->btn_left, 30, 540, QStringLiteral(":/UI/select/left.png"),
+                        QStringLiteral(":/UI/select/left_hover.png"),
+                        QStringLiteral(":/UI/select/left.png"));
+    m_api.btnStyleSheet(ui->btn_right, 1830, 540, QStringLiteral(":/UI/select/right.png"),
+                        QStringLiteral(":/UI/select/right_hover.png"),
+                        QStringLiteral(":/UI/select/right.png"));
+    m_api.btnStyleSheet(ui->btn_back, 55, 20, QStringLiteral(":/UI/select/back.png"),
+                        QStringLiteral(":/UI/select/back_hover.png"),
+                        QStringLiteral(":/UI/select/back.png"));
+
+    QFont captionFont(API_MyDataPool::g_fontName);
+    captionFont.setPointSize(qMax(1, int(m_api.fx * 30.0f)));
+    captionFont.setWeight(50);
+    const int captionHeight = QFontMetrics(captionFont).height();
+
+    for (int i = 0; i < m_partNames.size(); ++i) {
+        const QString &part = m_partNames.at(i);
+        const QString normal = subjectDir + QLatin1Char('/') + part + QStringLiteral("/icon/icon.png");
+        const QString hover =
+            subjectDir + QLatin1Char('/') + part + QStringLiteral("/icon/icon_hover.png");
+
+        auto *button = new QPushButton(ui->widget);
+        button->show();
+        button->resize(m_btnWidth, m_btnHeight);
+        button->setStyleSheet(QString::fromLatin1(kPartButtonStyle).arg(normal, hover));
+        button->move(i * m_gap + i * m_btnWidth, 0);
+        button->setObjectName(part);
+        connect(button, &QPushButton::clicked, this, &Window_SubjectSelect::slot_btn_part);
+        button->lower();
+        m_partButtons.append(button);
+        m_slides.append(QPointer<QPropertyAnimation>());
+
+        auto *caption = new QLabel(button);
+        caption->setFont(captionFont);
+        caption->setStyleSheet(QStringLiteral("color:rgb(255,255,255);"));
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setText(displayName(part));
+        caption->setFixedSize(kCaptionWidth, captionHeight);
+        caption->move((m_btnWidth - kCaptionWidth) / 2,
+                      int(m_api.fy * 300.0f) + (m_btnHeight - captionHeight) / 2);
+    }
+
+    const bool slidable = m_partNames.size() > 3;
+    ui->btn_left->setVisible(slidable);
+    ui->btn_right->setVisible(slidable);
+
+    QFont titleFont(API_MyDataPool::g_fontName);
+    titleFont.setPointSize(qMax(1, int(m_api.fx * 30.0f)));
+    titleFont.setWeight(50);
+    m_title = new QLabel(this);
+    m_api.setlabelText(m_title, QColor(255, 255, 255), titleFont, displayName(m_subject));
+    m_title->move(int((m_api.fx * 1920.0f - float(m_title->width())) * 0.5f), 15);
+}
+
+Window_SubjectSelect::~Window_SubjectSelect() = default;
+
+void Window_SubjectSelect::on_btn_back_clicked()
+{
+    if (!m_clickGuard->isClick())
+        return;
+    slot_back_home();
+}
+
+void Window_SubjectSelect::slot_back_home()
+{
+    API_MyDataPool::current_page = QStringLiteral("home");
+    if (QWidget *home = parentWidget())
+        home->showFullScreen();
+    API_MyAPI::msleep(50);
+    deleteLater();
+}
+
+void Window_SubjectSelect::slot_btn_part()
+{
+    if (!m_clickGuard->isClick())
+        return;
+    const QObject *button = sender();
+    if (!button)
+        return;
+    API_MyDataPool::current_part_name_G = button->objectName();
+
+    auto *classList = new ClassList(this);
+    classList->showFullScreen();
+    API_MyAPI::msleep(500);
+    hide();
+}
+
+void Window_SubjectSelect::on_btn_right_clicked()
+{
+    slideRow(-1);
+}
+
+void Window_SubjectSelect::on_btn_left_clicked()
+{
+    slideRow(1);
+}
+
+void Window_SubjectSelect::slideRow(int direction)
+{
+    const int slot = int(m_gap) + m_btnWidth;
+    for (int i = 0; i < m_partButtons.size(); ++i) {
+        QPushButton *button = m_partButtons.at(i);
+        // A running slide stops where it is; the new one starts from there.
+        if (QPropertyAnimation *running = m_slides.at(i))
+            running->stop();
+        auto *animation = new QPropertyAnimation(button, "geometry", this);
+        animation->setDuration(kSlideMs);
+        const QRect from = button->geometry();
+        animation->setStartValue(from);
+        animation->setEndValue(from.translated(direction * slot, 0));
+        m_slides[i] = animation;
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+}
+
+void Window_SubjectSelect::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    QPainter painter(this);
+    painter.drawPixmap(QRect(0, 0, int(float(m_background.width()) * m_api.fx),
+                             int(float(m_background.height()) * m_api.fy)),
+                       m_background);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    painter.setPen(Qt::transparent);
+    painter.setBrush(QBrush(QColor(255, 255, 255, 50), Qt::SolidPattern));
+    painter.drawRect(0, 0, width(), int(m_api.fy * 80.0f));
+}
