@@ -1,0 +1,666 @@
+#include "accounts/API_MySQLite.h"
+
+#include "accounts/PasswordHash.h"
+#include "app/API_MyAPIs.h"
+#include "app/API_MyDataPool.h"
+#include "app/Settings.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+QSqlDatabase API_MySQLite::QSQLDB;
+
+namespace {
+
+const QString kAccount = QStringLiteral("account");
+const QString kSequence = QStringLiteral("sqlite_sequence");
+const QString kUserName = QStringLiteral("user_name");
+
+void log(const QString &line)
+{
+    qDebug().noquote() << line;
+}
+
+// SQL identifier: double quotes around it, an embedded double quote doubled.
+QString quoted(const QString &name)
+{
+    QString inner = name;
+    inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+QString sanitised(QString name)
+{
+    name.replace(QLatin1Char('.'), QLatin1Char('_'));
+    name.replace(QLatin1Char('('), QLatin1Char('_'));
+    name.replace(QLatin1Char(')'), QLatin1Char('_'));
+    return name;
+}
+
+// SQLite matches table and column names ignoring the case of ASCII letters
+// only; two names it takes for one must be one name here as well.
+QString nameKey(const QString &name)
+{
+    QString key = name;
+    for (QChar &c : key) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return key;
+}
+
+QString modeColumn(const QString &part)
+{
+    return sanitised(QLatin1Char('_') + part + QLatin1String("_mode"));
+}
+
+QString classColumn(const QString &part, const QString &className, const QString &suffix)
+{
+    return sanitised(QLatin1Char('_') + part + QLatin1Char('_') + className) + QLatin1Char('_')
+        + suffix;
+}
+
+bool isSecretColumn(const QString &column)
+{
+    const QString key = nameKey(column);
+    return key == QLatin1String("user_pwd") || key == QLatin1String("user_answer");
+}
+
+int failureCode(const QSqlQuery &query)
+{
+    const int type = int(query.lastError().type());
+    return type == int(QSqlError::NoError) ? int(QSqlError::UnknownError) : type;
+}
+
+// Table and column lists of the one connection, read once and kept current
+// by our own CREATE/ALTER statements, so that bringing a large course in line
+// costs one list read per table rather than one per class. SQLite's schema
+// cookie tells when anything else changed the schema; the lists are then
+// read again.
+class SchemaCache
+{
+public:
+    void reset()
+    {
+        m_version = -1;
+        clearLists();
+    }
+
+    // Called at the start of every public operation.
+    void revalidate()
+    {
+        const qint64 version = readVersion();
+        if (version < 0 || version != m_version)
+            clearLists();
+        m_version = version;
+    }
+
+    const QStringList &tables()
+    {
+        if (!m_tablesLoaded) {
+            m_tables = API_MySQLite::QSQLDB.tables(QSql::Tables);
+            m_tableKeys.clear();
+            for (const QString &table : qAsConst(m_tables))
+                m_tableKeys.insert(nameKey(table));
+            m_tablesLoaded = true;
+        }
+        return m_tables;
+    }
+
+    bool hasTable(const QString &table)
+    {
+        tables();
+        return m_tableKeys.contains(nameKey(table));
+    }
+
+    const QStringList &columns(const QString &table)
+    {
+        const QString key = nameKey(table);
+        auto it = m_columns.find(key);
+        if (it == m_columns.end()) {
+            Columns read;
+            QSqlQuery query(API_MySQLite::QSQLDB);
+            if (query.exec(QLatin1String("PRAGMA table_info(") + quoted(table)
+                           + QLatin1Char(')'))) {
+                const int nameField = query.record().indexOf(QStringLiteral("name"));
+                while (query.next()) {
+                    const QString column = query.value(nameField).toString();
+                    read.names.append(column);
+                    read.keys.insert(nameKey(column));
+                }
+            }
+            it = m_columns.insert(key, read);
+        }
+        return it->names;
+    }
+
+    bool hasColumn(const QString &table, const QString &column)
+    {
+        columns(table);
+        return m_columns.value(nameKey(table)).keys.contains(nameKey(column));
+    }
+
+    void tableCreated(const QString &table)
+    {
+        if (m_tablesLoaded && !m_tableKeys.contains(nameKey(table))) {
+            m_tables.append(table);
+            m_tableKeys.insert(nameKey(table));
+        }
+        m_columns.remove(nameKey(table));
+        m_version = readVersion();
+    }
+
+    void columnAdded(const QString &table, const QString &column)
+    {
+        auto it = m_columns.find(nameKey(table));
+        if (it != m_columns.end() && !it->keys.contains(nameKey(column))) {
+            it->names.append(column);
+            it->keys.insert(nameKey(column));
+        }
+        m_version = readVersion();
+    }
+
+private:
+    struct Columns {
+        QStringList names;
+        QSet<QString> keys;
+    };
+
+    static qint64 readVersion()
+    {
+        QSqlQuery query(API_MySQLite::QSQLDB);
+        if (!query.exec(QStringLiteral("PRAGMA schema_version")) || !query.next())
+            return -1;
+        return query.value(0).toLongLong();
+    }
+
+    void clearLists()
+    {
+        m_tablesLoaded = false;
+        m_tables.clear();
+        m_tableKeys.clear();
+        m_columns.clear();
+    }
+
+    qint64 m_version = -1;
+    bool m_tablesLoaded = false;
+    QStringList m_tables;
+    QSet<QString> m_tableKeys;
+    QHash<QString, Columns> m_columns;
+};
+
+SchemaCache &schema()
+{
+    static SchemaCache cache;
+    return cache;
+}
+
+bool createTable(const QString &table)
+{
+    QSqlQuery query(API_MySQLite::QSQLDB);
+    if (!query.exec(QLatin1String("CREATE TABLE IF NOT EXISTS ") + quoted(table)
+                    + QLatin1String("(user_name TEXT NOT NULL)"))) {
+        log(QStringLiteral("创建数据表：") + table + QStringLiteral(" 失败！ ")
+            + query.lastError().text());
+        return false;
+    }
+    log(QStringLiteral("创建数据表：") + table);
+    schema().tableCreated(table);
+    return true;
+}
+
+bool addField(const QString &table, const QString &column)
+{
+    QSqlQuery query(API_MySQLite::QSQLDB);
+    if (!query.exec(QLatin1String("ALTER TABLE ") + quoted(table) + QLatin1String(" ADD COLUMN ")
+                    + quoted(column) + QLatin1String(" TEXT NOT NULL DEFAULT '0'"))) {
+        log(QStringLiteral("向数据表") + table + QStringLiteral("中添加字段") + column
+            + QStringLiteral(" 失败！ ") + query.lastError().text());
+        return false;
+    }
+    log(QStringLiteral("向数据表") + table + QStringLiteral("中添加字段") + column);
+    schema().columnAdded(table, column);
+    return true;
+}
+
+// Adds the columns of one class that are not there yet; true when at least
+// one was added.
+bool addClassColumns(const QString &table, const QString &part, const QString &className,
+                     const QStringList &suffixes)
+{
+    bool added = false;
+    for (const QString &suffix : suffixes) {
+        const QString column = classColumn(part, className, suffix);
+        if (!schema().hasColumn(table, column) && addField(table, column))
+            added = true;
+    }
+    return added;
+}
+
+// Progress read shared by the mode and the class reads: 0 on every failure.
+int readProgress(const QString &name, const QString &table, const QString &column,
+                 const QString &noRowLine, const QString &foundLine)
+{
+    SchemaCache &cache = schema();
+    cache.revalidate();
+    if (!cache.hasTable(table) || !cache.hasColumn(table, column)) {
+        log(QStringLiteral("查询失败，数据表不存在！"));
+        return 0;
+    }
+    QSqlQuery query(API_MySQLite::QSQLDB);
+    query.prepare(QLatin1String("SELECT ") + quoted(column) + QLatin1String(" FROM ")
+                  + quoted(table) + QLatin1String(" WHERE user_name = ? LIMIT 1"));
+    query.addBindValue(name);
+    if (!query.exec()) {
+        log(QStringLiteral("查询失败，数据表不存在！") + query.lastError().text());
+        return 0;
+    }
+    if (!query.next()) {
+        log(noRowLine + QStringLiteral("没有用户记录 ") + query.lastError().text());
+        return 0;
+    }
+    bool ok = false;
+    const int value = query.value(0).toString().toInt(&ok, 10);
+    log(foundLine + QString::number(ok ? value : 0));
+    return ok ? value : 0;
+}
+
+// Verifies a secret against its stored value; a matching plain value is
+// replaced by its hash (rowFilter selects the row, its values come first).
+bool checkSecret(const QString &column, const QString &secret, const QString &stored,
+                 const QString &rowFilter, const QStringList &rowValues)
+{
+    if (!PasswordHash::verify(secret, stored))
+        return false;
+    if (PasswordHash::isHashed(stored))
+        return true;
+    const QString hashed = PasswordHash::hash(secret);
+    if (hashed.isEmpty()) {
+        log(QStringLiteral("字段") + column + QStringLiteral("无法改为散列存储"));
+        return true;
+    }
+    QSqlQuery query(API_MySQLite::QSQLDB);
+    query.prepare(QLatin1String("UPDATE account SET ") + column + QLatin1String(" = ? WHERE ")
+                  + rowFilter + QLatin1String(" AND ") + column + QLatin1String(" = ?"));
+    query.addBindValue(hashed);
+    for (const QString &value : rowValues)
+        query.addBindValue(value);
+    query.addBindValue(stored);
+    if (!query.exec())
+        log(QStringLiteral("我更新数据时出错了！ ") + query.lastError().text());
+    else
+        log(QStringLiteral("字段") + column + QStringLiteral("已改为散列存储"));
+    return true;
+}
+
+} // namespace
+
+API_MySQLite::API_MySQLite()
+    : fieldSuffixes{QStringLiteral("status"), QStringLiteral("page"), QStringLiteral("QA"),
+                    QStringLiteral("mode")}
+{
+}
+
+bool API_MySQLite::OpenDB()
+{
+    const QString connection = QLatin1String(QSqlDatabase::defaultConnection);
+    if (QSqlDatabase::contains(connection)) {
+        QSQLDB = QSqlDatabase::database(connection, false);
+    } else {
+        QSQLDB = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+        QSQLDB.setDatabaseName(Settings::databasePath());
+    }
+    schema().reset();
+    if (!QSQLDB.isOpen() && !QSQLDB.open()) {
+        log(QStringLiteral("数据库连接失败！ ") + QSQLDB.lastError().text());
+        return false;
+    }
+    // SQLite reads the file only at the first statement: a file that is not
+    // a database opens without complaint.
+    QSqlQuery probe(QSQLDB);
+    if (!probe.exec(QStringLiteral("PRAGMA schema_version"))) {
+        log(QStringLiteral("数据库连接失败！ ") + probe.lastError().text());
+        return false;
+    }
+    log(QStringLiteral("数据库连接成功！"));
+    return true;
+}
+
+void API_MySQLite::CloseDB()
+{
+    QSQLDB.close();
+    schema().reset();
+}
+
+QStringList API_MySQLite::GetTableList()
+{
+    schema().revalidate();
+    return schema().tables();
+}
+
+QStringList API_MySQLite::GetFieldList(const QString &table)
+{
+    schema().revalidate();
+    return schema().columns(table);
+}
+
+bool API_MySQLite::CreatAccountTable()
+{
+    schema().revalidate();
+    QSqlQuery query(QSQLDB);
+    if (!query.exec(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS account(user_id INTEGER PRIMARY KEY AUTOINCREMENT,"
+            "user_name varchar NOT NULL,user_pwd varchar NOT NULL,user_question varchar NOT NULL,"
+            "user_answer varchar NOT NULL,user_mode INTEGER NOT NULL DEFAULT 0,"
+            "user_type INTEGER NOT NULL DEFAULT 0,user_first_login INTEGER NOT NULL DEFAULT 1)"))) {
+        log(QStringLiteral("account数据表创建失败！ ") + query.lastError().text());
+        return false;
+    }
+    log(QStringLiteral("创建accout数据表"));
+    schema().tableCreated(kAccount);
+    return true;
+}
+
+void API_MySQLite::CreateTable(const QString &table)
+{
+    schema().revalidate();
+    createTable(table);
+}
+
+void API_MySQLite::AddField(const QString &table, const QString &column)
+{
+    schema().revalidate();
+    addField(table, column);
+}
+
+int API_MySQLite::AddUserRecord(const QString &name, const QString &password,
+                                const QString &question, const QString &answer)
+{
+    QSqlQuery lookup(QSQLDB);
+    lookup.prepare(QStringLiteral("SELECT 1 FROM account WHERE user_name = ? LIMIT 1"));
+    lookup.addBindValue(name);
+    if (lookup.exec() && lookup.next())
+        return NameTaken;
+
+    const QString passwordHash = PasswordHash::hash(password);
+    const QString answerHash = PasswordHash::hash(answer);
+    if (passwordHash.isEmpty() || answerHash.isEmpty()) {
+        log(QStringLiteral("mysqlite: 创建失败！ 无法生成散列"));
+        return NotWritten;
+    }
+
+    QSqlQuery insert(QSQLDB);
+    insert.prepare(QStringLiteral("INSERT INTO account(user_name,user_pwd,user_question,"
+                                  "user_answer,user_mode) VALUES(?,?,?,?,0)"));
+    insert.addBindValue(name);
+    insert.addBindValue(passwordHash);
+    insert.addBindValue(question);
+    insert.addBindValue(answerHash);
+    if (!insert.exec() || insert.numRowsAffected() != 1) {
+        log(QStringLiteral("mysqlite: 创建失败！ ") + insert.lastError().text());
+        return NotWritten;
+    }
+    log(QStringLiteral("新用户") + name + QStringLiteral("创建成功"));
+    return Done;
+}
+
+int API_MySQLite::AddUserRecordToSubjectTable(const QString &name, const QString &table)
+{
+    SchemaCache &cache = schema();
+    cache.revalidate();
+    if (!cache.hasTable(table)) {
+        log(QStringLiteral("注册时在学科中添加记录失败！ 数据表不存在：") + table);
+        return NotWritten;
+    }
+    QSqlQuery lookup(QSQLDB);
+    lookup.prepare(QLatin1String("SELECT 1 FROM ") + quoted(table)
+                   + QLatin1String(" WHERE user_name = ? LIMIT 1"));
+    lookup.addBindValue(name);
+    if (!lookup.exec()) {
+        log(QStringLiteral("注册时在学科中添加记录失败！ ") + lookup.lastError().text());
+        return NotWritten;
+    }
+    if (lookup.next())
+        return Done;
+
+    QSqlQuery insert(QSQLDB);
+    insert.prepare(QLatin1String("INSERT INTO ") + quoted(table)
+                   + QLatin1String("(user_name) VALUES(?)"));
+    insert.addBindValue(name);
+    if (!insert.exec() || insert.numRowsAffected() != 1) {
+        log(QStringLiteral("注册时在学科中添加记录失败！ ") + insert.lastError().text());
+        return NotWritten;
+    }
+    log(QStringLiteral("在学科中添加用户记录成功！ ") + table);
+    return Done;
+}
+
+int API_MySQLite::InquireDB_LOGIN(const QString &name, const QString &password)
+{
+    QSqlQuery query(QSQLDB);
+    query.prepare(QStringLiteral("SELECT user_pwd FROM account WHERE user_name = ? LIMIT 1"));
+    query.addBindValue(name);
+    if (!query.exec())
+        return failureCode(query);
+    if (!query.next())
+        return NoSuchAccount;
+    const QString stored = query.value(0).toString();
+    query.finish();
+    if (!checkSecret(QStringLiteral("user_pwd"), password, stored,
+                     QStringLiteral("user_name = ?"), {name}))
+        return WrongPassword;
+    return Done;
+}
+
+QString API_MySQLite::InquireDB_question(const QString &name)
+{
+    QSqlQuery query(QSQLDB);
+    query.prepare(QStringLiteral("SELECT user_question FROM account WHERE user_name = ? LIMIT 1"));
+    query.addBindValue(name);
+    if (!query.exec() || !query.next())
+        return QStringLiteral("null");
+    return query.value(0).toString();
+}
+
+bool API_MySQLite::InquireDB_PWD(const QString &name, const QString &question,
+                                 const QString &answer)
+{
+    QSqlQuery query(QSQLDB);
+    query.prepare(QStringLiteral(
+        "SELECT user_answer FROM account WHERE user_name = ? AND user_question = ? LIMIT 1"));
+    query.addBindValue(name);
+    query.addBindValue(question);
+    if (!query.exec() || !query.next())
+        return false;
+    const QString stored = query.value(0).toString();
+    query.finish();
+    return checkSecret(QStringLiteral("user_answer"), answer, stored,
+                       QStringLiteral("user_name = ? AND user_question = ?"), {name, question});
+}
+
+int API_MySQLite::InquireDB_USERMODE_TYPE_FIRSTLOGIN(const QString &name, const QString &column)
+{
+    // Only these account columns are read this way; never the secrets.
+    static const QStringList readable{QStringLiteral("user_mode"), QStringLiteral("user_type"),
+                                      QStringLiteral("user_first_login")};
+    if (!readable.contains(column)) {
+        log(QStringLiteral("查询失败，不可读取的字段：") + column);
+        return int(QSqlError::StatementError);
+    }
+    QSqlQuery query(QSQLDB);
+    query.prepare(QLatin1String("SELECT ") + column
+                  + QLatin1String(" FROM account WHERE user_name = ? LIMIT 1"));
+    query.addBindValue(name);
+    if (!query.exec())
+        return failureCode(query);
+    if (!query.next())
+        return NoSuchAccount;
+    return query.value(0).toInt();
+}
+
+int API_MySQLite::InquireDB_MODE(const QString &name, const QString &table, const QString &part)
+{
+    return readProgress(name, table, modeColumn(part), QStringLiteral("查询失败："),
+                        QStringLiteral("查询到用户的学习模式："));
+}
+
+int API_MySQLite::InquireDB_CLASS(const QString &name, const QString &table, const QString &part,
+                                  const QString &className, const QString &suffix)
+{
+    return readProgress(name, table, classColumn(part, className, suffix),
+                        QStringLiteral("学习进度查询失败："), QStringLiteral("查询到学习进度："));
+}
+
+bool API_MySQLite::UpdateRecord(const QString &table, const QString &name, const QString &field,
+                                const QString &value)
+{
+    const bool accountTable = table == kAccount;
+    const QString column = accountTable ? field : sanitised(QLatin1Char('_') + field);
+    const bool secret = accountTable && isSecretColumn(column);
+
+    SchemaCache &cache = schema();
+    cache.revalidate();
+    if (!cache.hasTable(table) || !cache.hasColumn(table, column)) {
+        log(QStringLiteral("我更新数据时出错了！ 数据表") + table + QStringLiteral("或字段")
+            + column + QStringLiteral("不存在"));
+        return false;
+    }
+
+    QString stored = value;
+    if (secret) {
+        stored = PasswordHash::hash(value);
+        if (stored.isEmpty()) {
+            log(QStringLiteral("我更新数据时出错了！ 无法生成散列"));
+            return false;
+        }
+    }
+
+    QSqlQuery query(QSQLDB);
+    query.prepare(QLatin1String("UPDATE ") + quoted(table) + QLatin1String(" SET ")
+                  + quoted(column) + QLatin1String(" = ? WHERE user_name = ?"));
+    query.addBindValue(stored);
+    query.addBindValue(name);
+    if (!query.exec()) {
+        log(QStringLiteral("我更新数据时出错了！ ") + query.lastError().text());
+        return false;
+    }
+    if (query.numRowsAffected() <= 0) {
+        log(QStringLiteral("用户") + name + QStringLiteral("在数据库") + table
+            + QStringLiteral("中没有记录"));
+        return false;
+    }
+    QString line = QStringLiteral("用户") + name + QStringLiteral("更新数据库") + table
+        + QStringLiteral("的字段") + column;
+    if (!secret)
+        line += QStringLiteral("值为") + value;
+    log(line);
+    return true;
+}
+
+void API_MySQLite::UpdateAdminRecord()
+{
+    SchemaCache &cache = schema();
+    cache.revalidate();
+    QStringList tables = cache.tables();
+    tables.removeAll(kAccount);
+    tables.removeAll(kSequence);
+
+    QStringList admins;
+    QSqlQuery query(QSQLDB);
+    if (query.exec(QStringLiteral("SELECT user_name FROM account WHERE user_type > 0"))) {
+        while (query.next())
+            admins.append(query.value(0).toString());
+    }
+    query.finish();
+    log(QStringLiteral("扫描到管理员账户：") + admins.join(QLatin1Char(',')));
+
+    const QString minusOne = QStringLiteral("-1");
+    for (const QString &admin : qAsConst(admins)) {
+        for (const QString &table : qAsConst(tables)) {
+            const QStringList columns = cache.columns(table);
+            for (const QString &column : columns) {
+                if (column == kUserName)
+                    continue;
+                QSqlQuery update(QSQLDB);
+                update.prepare(QLatin1String("UPDATE ") + quoted(table) + QLatin1String(" SET ")
+                               + quoted(column) + QLatin1String(" = ? WHERE user_name = ?"));
+                update.addBindValue(minusOne);
+                update.addBindValue(admin);
+                if (!update.exec())
+                    log(QStringLiteral("我更新数据时出错了！ ") + update.lastError().text());
+            }
+        }
+    }
+    log(QStringLiteral("所有管理员账户升级完成。"));
+}
+
+void API_MySQLite::CreateSubjectTable()
+{
+    SchemaCache &cache = schema();
+    cache.revalidate();
+
+    const QString root = Settings::courseRoot() + API_MyDataPool::language_G;
+    const QStringList subjects = API_MyAPI::GetChildrenDirList(QDir(root));
+    log(QStringLiteral("扫描到学科：") + subjects.join(QLatin1Char(',')));
+
+    const API_MyAPI api;
+    const QStringList textSuffixes{fieldSuffixes.at(0), fieldSuffixes.at(1), fieldSuffixes.at(2)};
+    const QStringList slideSuffixes{fieldSuffixes.at(0), fieldSuffixes.at(1)};
+    const QString uptoDate = QStringLiteral("本地课程已是最新。");
+
+    for (const QString &subject : subjects) {
+        const QString key = nameKey(subject);
+        // A subject folder must not reach the account table or SQLite's own.
+        if (key == kAccount || key.startsWith(QLatin1String("sqlite_"))) {
+            log(QStringLiteral("学科名称不可用作数据表：") + subject);
+            continue;
+        }
+        const QString slideTable = subject + QLatin1String("PPT");
+        if (!cache.hasTable(subject)) {
+            log(QStringLiteral("数据表") + subject + QStringLiteral("和") + slideTable
+                + QStringLiteral("不存在"));
+            createTable(subject);
+            createTable(slideTable);
+        } else if (!cache.hasTable(slideTable)) {
+            // Left behind by an earlier start that could create only the first one.
+            log(QStringLiteral("数据表") + slideTable + QStringLiteral("不存在"));
+            createTable(slideTable);
+        }
+
+        const QString subjectDir = root + QLatin1Char('/') + subject;
+        const QStringList parts = API_MyAPI::GetChildrenDirList(QDir(subjectDir));
+        for (const QString &part : parts) {
+            bool classesAdded = false;
+            const QString mode = modeColumn(part);
+            if (!cache.hasColumn(subject, mode))
+                addField(subject, mode);
+
+            const QString partDir = subjectDir + QLatin1Char('/') + part;
+            const QStringList textClasses =
+                api.GetCatalog(partDir + QLatin1String("/Text"), subject + QLatin1Char('/') + part);
+            const QStringList slideClasses =
+                api.GetCatalog(partDir + QLatin1String("/PPT"), subject + QLatin1Char('/') + part);
+
+            for (const QString &className : textClasses) {
+                if (cache.hasColumn(subject, classColumn(part, className, fieldSuffixes.at(1))))
+                    log(uptoDate);
+                else if (addClassColumns(subject, part, className, textSuffixes))
+                    classesAdded = true;
+            }
+            for (const QString &className : slideClasses) {
+                if (cache.hasColumn(slideTable, classColumn(part, className, fieldSuffixes.at(1))))
+                    log(uptoDate);
+                else if (addClassColumns(slideTable, part, className, slideSuffixes))
+                    classesAdded = true;
+            }
+            if (classesAdded)
+                UpdateAdminRecord();
+        }
+    }
+}
