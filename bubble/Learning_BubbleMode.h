@@ -5,6 +5,7 @@
 #include "accounts/API_MySQLite.h"
 
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QScopedPointer>
@@ -46,7 +47,7 @@ public:
     int olderIndex() const { return m_olderIndex; }
     bool isFinished() const { return m_finished; }
     QString classFolder() const { return m_classFolder; }
-    QAWindow *quizWindow() const { return m_quizWindow; }
+    QAWindow *quizWindow() const;
 
 signals:
     void signal_close(const bool &finished);
@@ -73,6 +74,7 @@ private:
     Q_DISABLE_COPY(BubbleMode)
 
     void initialise();
+    void centreTitle();
     void setUpWindow();
     void loadClass(const QString &subjectName, const QString &partName, const QString &className);
     void createItem(const QString &mode, const QString &text);
@@ -98,6 +100,8 @@ private:
     QString m_classFolder;
     QString m_currentItem;
     QStringList m_classIdentity;
+    bool m_loadingOlder = false;
+    QPixmap m_background;
     bool m_dragging = false;
     QPoint m_pressGlobal;
     QPoint m_pressTopLeft;

@@ -1,0 +1,423 @@
+#include "bubble/Learning_BubbleMode.h"
+
+#include "app/API_myclicktime.h"
+#include "bubble/Frame_Bubble.h"
+#include "bubble/LessonMarkup.h"
+#include "bubble/Learning_QAWindow.h"
+#include "ui_Learning_BubbleMode.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+#include <QLabel>
+#include <QListWidgetItem>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+const int kCreatedOnOpen = 10;
+const int kOlderBatch = 10;
+
+const char kNextStyle[] =
+    "QPushButton{font-size:%1px;color:rgba(50,50,50,1);border-radius:%2px;background:rgba(255,"
+    "255,255,1);width:%3px;height:%4px;}                  QPushButton:hover{border-radius:%2px;"
+    "background:rgb(255,154,72);}                  QPushButton:pressed{border-radius:%2px;"
+    "background:rgb(255,255,255);}                  QPushButton:border:none;";
+
+const char kProgressStyle[] =
+    "QProgressBar{border-radius:3px;border:none;background:rgba(255,255,255,100%);}QProgressBar::"
+    "chunk{background:rgba(255, 154, 72,100%);border-radius:3px;}";
+
+// A name from the course tree must stay one directory level.
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+} // namespace
+
+BubbleMode::BubbleMode(const QString &subjectName, const QString &partName,
+                       const QString &className, QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new Ui::BubbleMode)
+{
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    m_titleLabel = new QLabel(this);
+    m_clickGuard = new clickTime(this);
+    setFont(API_MyDataPool::global_font_size_G);
+
+    const QPixmap background(QStringLiteral(":/UI/homePage/background.png"));
+    m_background = background.scaled(int(float(background.width()) * api.fx),
+                                     int(float(background.height()) * api.fy));
+
+    initialise();
+    loadClass(subjectName, partName, className);
+
+    m_releaseTimer = new QTimer(this);
+    connect(m_releaseTimer, &QTimer::timeout, this, &BubbleMode::slot_timeout);
+
+    loaded = true;
+    setUpWindow();
+}
+
+BubbleMode::~BubbleMode()
+{
+    // The quiz window has no parent; this window owns it.
+    delete m_quizWindow.data();
+}
+
+QAWindow *BubbleMode::quizWindow() const
+{
+    return m_quizWindow.data();
+}
+
+void BubbleMode::initialise()
+{
+    const QFont titleFont(API_MyDataPool::g_fontName, int(20 * api.fx), QFont::Normal);
+    api.setlabelText(m_titleLabel, Qt::white, titleFont, QString());
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    centreTitle();
+    m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+
+    m_scrollBar = ui->bubbleList->verticalScrollBar();
+    ui->bubbleList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    ui->bubbleList->setUI();
+    connect(m_scrollBar, &QScrollBar::valueChanged, this,
+            &BubbleMode::slot_ScrollBarValue_Changed);
+    ui->btn_back->raise();
+}
+
+void BubbleMode::centreTitle()
+{
+    m_titleLabel->setFixedWidth(width());
+    m_titleLabel->move((width() - m_titleLabel->width()) / 2, int(10 * api.fx));
+}
+
+void BubbleMode::setUpWindow()
+{
+    setFixedSize(int(750 * api.fx), int(1000 * api.fy));
+    API_MyAPI::msleep(100);
+    move(int(1920 * api.fx) - width(), 50);
+    // The title was placed while the window still had the form's width.
+    centreTitle();
+
+    api.btnStyleSheet(ui->btn_back, 0, 0, QStringLiteral(":/UI/select/back.png"),
+                      QStringLiteral(":/UI/select/back_hover.png"),
+                      QStringLiteral(":/UI/select/back.png"));
+    ui->btn_next->setStyleSheet(QString::fromLatin1(kNextStyle)
+                                    .arg(int(20 * api.fx))
+                                    .arg(int(8 * api.fx))
+                                    .arg(int(180 * api.fx))
+                                    .arg(int(50 * api.fx)));
+    ui->progressBar->setFixedHeight(int(7 * api.fx));
+    ui->progressBar->setStyleSheet(QString::fromLatin1(kProgressStyle));
+}
+
+void BubbleMode::loadClass(const QString &subjectName, const QString &partName,
+                           const QString &className)
+{
+    loaded = false;
+    ui->bubbleList->scrollToTop();
+    ui->bubbleList->clear();
+    m_itemList.clear();
+
+    QString title = className;
+    m_titleLabel->setText(title.replace(QLatin1Char('_'), QLatin1Char(' ')));
+    centreTitle();
+
+    m_classFolder = pool.coursePath() + QLatin1Char('/') + subjectName + QLatin1Char('/')
+        + partName + QLatin1Char('/') + API_MyAPI::GetLearningModeDirName(1) + QLatin1Char('/')
+        + className;
+    const QString document = m_classFolder + QLatin1Char('/') + className
+        + QStringLiteral(".txt.et");
+    const bool plain = isPlainName(subjectName) && isPlainName(partName) && isPlainName(className);
+    const QString path = plain ? api.DocDecrypt(document) : QString();
+
+    m_classIdentity = QStringList{subjectName, partName, className};
+    m_finished = readProgress(0) != 0;
+
+    if (!plain || !GetUsefulContent(path)) {
+        qDebug() << "文件路径：" << document;
+        qDebug() << "文件不存在！";
+        m_olderIndex = -1;
+        return;
+    }
+
+    const int count = m_itemList.size();
+    ui->progressBar->setMaximum(count);
+
+    int p = readProgress(1);
+    int n = 0;
+    if (p < 0) {
+        // -1 (administrator) shows the first item; other negatives mean the same.
+        n = 1;
+        p = 0;
+    } else {
+        // The lesson may have shrunk since the page was stored.
+        p = qMin(p, count - 1);
+        n = p + 1;
+    }
+    ui->progressBar->setValue(n);
+    m_currentIndex = p;
+
+    ui->btn_next->setText(p < count - 1 ? tr("Next") : tr("Next class"));
+
+    n = qMin(n, kCreatedOnOpen);
+    for (int i = 0; i < n; ++i) {
+        createItem(QStringLiteral("init"), m_itemList.at(p - i));
+        qDebug() << "当前页数" << p - i;
+        API_MyAPI::msleep(1);
+    }
+
+    m_olderIndex = p - n;
+    m_savedScrollMax = m_scrollBar->maximum();
+    API_MyAPI::msleep(100);
+    ui->bubbleList->scrollToBottom();
+    loaded = true;
+}
+
+bool BubbleMode::GetUsefulContent(const QString &path)
+{
+    qDebug() << "获取文件路径" << path;
+    m_itemList.append(LessonMarkup::splitItems(API_MyAPI::ReadFileContent(path)));
+    qDebug() << "得到处理后=" << m_itemList;
+    return !m_itemList.isEmpty();
+}
+
+void BubbleMode::createItem(const QString &mode, const QString &text)
+{
+    QString converted = text;
+    const BubbleKind kind = API_MyAPI::GetBubbleText(converted);
+
+    auto *row = new QListWidgetItem;
+    row->setFlags(row->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
+
+    Bubble *bubble = nullptr;
+    if (kind == BubbleKind::Heading1 || kind == BubbleKind::Heading2) {
+        QFont font;
+        font.setWeight(75);
+        font.setPointSize(kind == BubbleKind::Heading1 ? 24 : 18);
+        row->setText(converted);
+        row->setFont(font);
+        row->setTextAlignment(Qt::AlignCenter);
+        row->setForeground(QBrush(QColor(0, 0, 0, 255)));
+    } else {
+        bubble = new Bubble(m_classFolder, text, this);
+        bubble->show();
+        row->setSizeHint(bubble->size());
+    }
+
+    if (mode == QLatin1String("init")) {
+        ui->bubbleList->insertItem(0, row);
+        m_scrollBar->setValue(m_savedScrollMax);
+    } else {
+        ui->bubbleList->addItem(row);
+        ui->bubbleList->scrollToBottom();
+    }
+
+    if (bubble)
+        ui->bubbleList->setItemWidget(row, bubble);
+}
+
+int BubbleMode::readProgress(int suffixIndex)
+{
+    return lite.InquireDB_CLASS(API_MyDataPool::user_name_G, m_classIdentity.at(0),
+                                m_classIdentity.at(1), m_classIdentity.at(2),
+                                lite.fieldSuffixes.at(suffixIndex));
+}
+
+void BubbleMode::SaveProgress(const QString &suffix, const QString &value)
+{
+    lite.UpdateRecord(m_classIdentity.at(0), API_MyDataPool::user_name_G,
+                      m_classIdentity.at(1) + QLatin1Char('_') + m_classIdentity.at(2)
+                          + QLatin1Char('_') + suffix,
+                      value);
+}
+
+void BubbleMode::on_btn_next_clicked()
+{
+    ui->btn_next->setEnabled(false);
+
+    if (m_currentIndex + 1 < m_itemList.size()) {
+        ++m_currentIndex;
+        m_currentItem = m_itemList.at(m_currentIndex);
+        if (!m_currentItem.contains(QLatin1String("<*qa"))) {
+            createItem(QStringLiteral("add"), m_currentItem);
+        } else {
+            API_MyAPI::GetBubbleText(m_currentItem);
+            m_questionId = LessonMarkup::questionId(m_currentItem);
+            const int answered = readProgress(2);
+            qDebug() << "当前题目ID：" << m_questionId;
+            qDebug() << "用户的答题进度：" << answered;
+            if (answered >= m_questionId || answered == -1)
+                createItem(QStringLiteral("add"), QStringLiteral("<*qa") + m_currentItem);
+            else
+                openQuizWindow();
+        }
+        ui->progressBar->setValue(m_currentIndex + 1);
+        SaveProgress(lite.fieldSuffixes.at(1), QString::number(m_currentIndex));
+        API_MyAPI::msleep(50);
+    } else {
+        const QMessageBox::StandardButton answer = QMessageBox::warning(
+            this, QString(),
+            tr("It's about to clear the current content and move on to the next lesson, Whether "
+               "or not to continue?"),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer == QMessageBox::Yes)
+            emit signal_enterNextClass();
+        else
+            ui->btn_next->setText(tr("Next Class"));
+    }
+
+    ui->btn_next->setEnabled(true);
+}
+
+void BubbleMode::openQuizWindow()
+{
+    // A window still waiting for its release would otherwise outlive its pointer.
+    if (m_quizWindow) {
+        m_releaseTimer->stop();
+        m_quizWindow->deleteLater();
+        m_quizWindow = nullptr;
+    }
+    m_quizWindow = new QAWindow(m_classFolder, m_currentItem, nullptr);
+    connect(m_quizWindow.data(), &QAWindow::signal_sumbit, this, &BubbleMode::slot_QASubmit);
+    connect(m_quizWindow.data(), &QAWindow::signal_close, this, &BubbleMode::slot_QAClose);
+    m_quizWindow->show();
+    hide();
+}
+
+void BubbleMode::slot_QASubmit()
+{
+    SaveProgress(lite.fieldSuffixes.at(2), QString::number(m_questionId));
+}
+
+void BubbleMode::slot_QAClose()
+{
+    const int answered = readProgress(2);
+    if (answered == m_questionId || answered == -1)
+        createItem(QStringLiteral("add"), QStringLiteral("<*qa") + m_currentItem);
+    else
+        --m_currentIndex; // "Next" offers the same quiz again
+    show();
+    qDebug() << "当前已完成进度" << m_currentIndex;
+    m_releaseTimer->start(50);
+}
+
+void BubbleMode::slot_timeout()
+{
+    m_releaseTimer->stop();
+    delete m_quizWindow.data();
+    m_quizWindow = nullptr;
+    qDebug() << "删除问答窗口资源，释放内存";
+}
+
+bool BubbleMode::slot_ScrollBarValue_Changed(int value)
+{
+    if (!loaded || value != m_scrollBar->minimum() || m_loadingOlder)
+        return loaded;
+
+    // Inserting rows moves the scroll bar again; one batch per arrival at the top.
+    m_loadingOlder = true;
+    m_scrollBar->setEnabled(false);
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    API_MyAPI::msleep(10);
+
+    int created = 0;
+    while (created < kOlderBatch && m_olderIndex >= 0) {
+        createItem(QStringLiteral("init"), m_itemList.at(m_olderIndex));
+        --m_olderIndex;
+        ++created;
+        API_MyAPI::msleep(10);
+    }
+
+    m_scrollBar->setEnabled(true);
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    m_loadingOlder = false;
+    return created < kOlderBatch;
+}
+
+void BubbleMode::on_btn_back_clicked()
+{
+    if (!m_clickGuard->isClick())
+        return;
+
+    bool finishedNow = false;
+    if (m_itemList.isEmpty()) {
+        // Nothing to study is nothing finished.
+        SaveProgress(lite.fieldSuffixes.at(1), QStringLiteral("0"));
+    } else {
+        SaveProgress(lite.fieldSuffixes.at(1), QString::number(m_currentIndex));
+        if (m_currentIndex >= m_itemList.size() - 1 && !m_finished) {
+            SaveProgress(lite.fieldSuffixes.at(0), QStringLiteral("1"));
+            m_finished = true;
+            finishedNow = true;
+        }
+    }
+
+    emit signal_close(finishedNow);
+    hide();
+    qDebug() << "退出气泡模式学习窗口。";
+    API_MyAPI::msleep(20);
+    // We are inside the click of our own button.
+    deleteLater();
+}
+
+void BubbleMode::slot_updateClass(const QString &subjectName, const QString &partName,
+                                  const QString &className)
+{
+    loadClass(subjectName, partName, className);
+}
+
+void BubbleMode::closeEvent(QCloseEvent *event)
+{
+    const QMessageBox::StandardButton answer =
+        QMessageBox::warning(this, tr("Exit"),
+                             QStringLiteral("Progress will be lost！Please confirm whether to proceed？"),
+                             QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void BubbleMode::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_pressGlobal = event->globalPos();
+        m_pressTopLeft = frameGeometry().topLeft();
+    }
+    QMainWindow::mousePressEvent(event);
+}
+
+void BubbleMode::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging && (event->buttons() & Qt::LeftButton))
+        move(m_pressTopLeft + event->globalPos() - m_pressGlobal);
+    QMainWindow::mouseMoveEvent(event);
+}
+
+void BubbleMode::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragging = false;
+    QMainWindow::mouseReleaseEvent(event);
+}
+
+void BubbleMode::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_background);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 50));
+    painter.drawRect(0, 0, width(), int(50 * api.fy));
+}
