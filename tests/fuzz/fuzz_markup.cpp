@@ -1,0 +1,6 @@
+#include "MarkupFuzzEntry.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    return markupFuzzOne(data, size);
+}
