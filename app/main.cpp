@@ -3,6 +3,8 @@
 
 #include <QMessageBox>
 
+#include <cstdlib>
+
 int main(int argc, char *argv[])
 {
     QtSingleApplication app(QStringLiteral("Verodesk"), argc, argv);
@@ -14,8 +16,9 @@ int main(int argc, char *argv[])
     }
 
     HomePage home;
+    // The language could not be decided; the message has been shown.
     if (!home.isReady())
-        return 0;
+        return EXIT_FAILURE;
     home.showFullScreen();
     return app.exec();
 }

@@ -1,0 +1,165 @@
+#include "app/Frame_APPButton.h"
+
+#include "app/API_MyDataPool.h"
+#include "app/Settings.h"
+#include "ui_Frame_APPButton.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QSvgRenderer>
+#include <QUrl>
+
+namespace {
+
+QString g_iconThemeDir = QStringLiteral("/usr/share/icons/Numix-Circle/48@2x/apps/");
+
+const QColor kNameColour(255, 255, 255);
+const QColor kNameHoverColour(197, 239, 254);
+
+} // namespace
+
+APPButton::APPButton(const QString &entry, QWidget *parent, bool loadIconNow)
+    : QWidget(parent), ui(new Ui::APPButton)
+{
+    ui->setupUi(this);
+
+    const QStringList fields = entry.split(QLatin1Char('_'));
+    m_id = fields.value(0);
+    m_iconName = fields.value(2);
+    m_workingDirectory = Settings::learnerHome();
+    ui->appName->setText(fields.value(1));
+    ui->btn_app->hide();
+
+    const QFont font(API_MyDataPool::g_fontName, qMax(1, API_MyDataPool::g_appName_font_size), 50);
+    setFont(font);
+    const int m = int(m_api.fx * 150);
+    const int a = int(m_api.fx * 30);
+    const int g = int(m_api.fy * 20);
+    const int n = int(196 * m_api.fx);
+    const int h = QFontMetrics(font).height();
+    m_iconSize = m;
+    setFixedSize(m + 2 * a, m + h + g);
+
+    ui->label->setGeometry(a, 0, m, m);
+    ui->label->setFixedSize(m, m);
+
+    ui->label_hover->setGeometry(a, 0, m, m);
+    ui->label_hover->setPixmap(QPixmap(QStringLiteral(":/UI/homePage/APPicon_hover.png")));
+    ui->label_hover->setScaledContents(true);
+    ui->label_hover->hide();
+
+    ui->appName->setFont(font);
+    ui->appName->setFixedSize(n, h);
+    ui->appName->move((width() - n) / 2, m + g);
+    ui->appName->setAlignment(Qt::AlignCenter);
+    setNameColour(kNameColour);
+
+    if (loadIconNow)
+        loadIcon();
+}
+
+APPButton::~APPButton() = default;
+
+QString APPButton::name() const { return ui->appName->text(); }
+
+QString APPButton::iconThemeDirectory() { return g_iconThemeDir; }
+
+void APPButton::setIconThemeDirectory(const QString &dir) { g_iconThemeDir = dir; }
+
+void APPButton::loadIcon()
+{
+    if (m_iconLoaded)
+        return;
+    m_iconLoaded = true;
+    if (m_iconName.contains(QLatin1String("my-"))) {
+        ui->label->setScaledContents(true);
+        ui->label->setPixmap(QPixmap(QStringLiteral(":/UI/homePage/") + m_id
+                                     + QStringLiteral("_APPicon.png")));
+        return;
+    }
+    const QPixmap picture = themeIcon();
+    ui->label->setPixmap(picture);
+    ui->label->setAlignment(Qt::AlignHCenter);
+    ui->label->setFixedSize(picture.size());
+}
+
+QPixmap APPButton::themeIcon() const
+{
+    const int m = m_iconSize;
+    QPixmap canvas(m, m);
+    canvas.fill(Qt::transparent);
+
+    const QString path = g_iconThemeDir + m_iconName + QStringLiteral(".svg");
+    if (QFileInfo::exists(path)) {
+        QSvgRenderer renderer(path);
+        if (renderer.isValid()) {
+            QPainter painter(&canvas);
+            renderer.render(&painter);
+        }
+        return canvas;
+    }
+
+    // Desktops without that theme still have their own icon theme.
+    const QIcon icon = QIcon::fromTheme(m_iconName);
+    if (icon.isNull())
+        return canvas;
+    const QPixmap themed = icon.pixmap(QSize(m, m));
+    if (themed.isNull())
+        return canvas;
+    const QPixmap scaled = themed.scaled(m, m, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter painter(&canvas);
+    painter.drawPixmap((m - scaled.width()) / 2, (m - scaled.height()) / 2, scaled);
+    return canvas;
+}
+
+void APPButton::on_btn_app_clicked() {}
+
+void APPButton::setNameColour(const QColor &colour)
+{
+    // A style sheet, because the list view's style sheet overrides palettes.
+    ui->appName->setStyleSheet(QStringLiteral("color:rgb(%1,%2,%3);")
+                                   .arg(colour.red())
+                                   .arg(colour.green())
+                                   .arg(colour.blue()));
+}
+
+void APPButton::enterEvent(QEvent *event)
+{
+    setNameColour(kNameHoverColour);
+    ui->label_hover->show();
+    ui->label_hover->raise();
+    QWidget::enterEvent(event);
+}
+
+void APPButton::leaveEvent(QEvent *event)
+{
+    setNameColour(kNameColour);
+    ui->label_hover->hide();
+    QWidget::leaveEvent(event);
+}
+
+void APPButton::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+
+    if (m_id == QLatin1String("tambrel")) {
+        QDesktopServices::openUrl(QUrl(Settings::websiteUrl()));
+    } else if (m_id == QLatin1String("forum")) {
+        QDesktopServices::openUrl(QUrl(Settings::forumUrl()));
+    } else {
+        // Without the learner's home the program keeps our current directory.
+        QString dir = m_workingDirectory;
+        if (!dir.isEmpty() && !QFileInfo(dir).isDir())
+            dir.clear();
+        QProcess::startDetached(m_id, QStringList(), dir);
+    }
+    emit signal_appEnter();
+    m_api.msleep(20);
+}

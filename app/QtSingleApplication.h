@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QApplication>
+#include <QLockFile>
+#include <QScopedPointer>
+#include <QString>
+
+class QLocalServer;
+
+// A QApplication that knows whether another instance with the same
+// identifier already runs for this user. The first instance holds a lock file
+// and listens on a local socket; later ones can send it a text message.
+// A crashed instance leaves a lock and a socket behind: the lock is taken over
+// once its owner is gone, and the socket is replaced by its new owner.
+class QtSingleApplication : public QApplication
+{
+    Q_OBJECT
+public:
+    QtSingleApplication(const QString &identifier, int &argc, char **argv);
+    ~QtSingleApplication() override;
+
+    bool isRunning() const { return m_running; }
+    QString id() const { return m_identifier; }
+
+    // Delivers message to the running instance; false when there is none or
+    // it could not be delivered within timeoutMs.
+    bool sendMessage(const QString &message, int timeoutMs = 5000);
+
+    // Directory for the lock and the socket: $XDG_RUNTIME_DIR, or a private
+    // folder named after the user id in the temporary directory.
+    static QString runtimeDirectory();
+    // Lock file and socket paths for an identifier.
+    static QString lockPath(const QString &identifier);
+    static QString socketPath(const QString &identifier);
+
+signals:
+    void messageReceived(const QString &message);
+
+private:
+    Q_DISABLE_COPY(QtSingleApplication)
+
+    void claim();
+    void listen();
+    void acceptConnections();
+
+    QString m_identifier;
+    QString m_lockPath;
+    QString m_socketPath;
+    QScopedPointer<QLockFile> m_lock;
+    QLocalServer *m_server = nullptr;
+    bool m_running = false;
+};

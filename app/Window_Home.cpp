@@ -1,0 +1,476 @@
+#include "app/Window_Home.h"
+
+#include "accounts/User_LoginNew.h"
+#include "accounts/User_ResetPasswd.h"
+#include "app/Frame_APPButton.h"
+#include "app/Settings.h"
+#include "app/Window_NoviceTutorial.h"
+#include "course/Window_SubjectSelect.h"
+#include "ui_Window_Home.h"
+
+#include <QApplication>
+#include <QDesktopWidget>
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMetaEnum>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+
+const char kTabStyle[] =
+    "QTabBar::tab{ color:white;height:%1px;width:%2px;border-top-left-radius:%3px;"
+    "border-top-right-radius:%3px;border:1px solid rgb(147,233,255);background-color:rgba(255,"
+    "255,255,35);}QTabBar::tab:hover{background-color:rgba(255,255,255,70);border:1px solid "
+    "rgb(147,233,255);}QTabBar::tab:selected{background-color:rgba(255,255,255,70);border-"
+    "bottom:5px;}QTabWidget:pane{top: -1px;border: 1px solid rgb(147,233,255);background-"
+    "color:rgba(255,255,255,70);border-bottom-left-radius:%3px;border-bottom-right-radius:10px;"
+    "border-top-right-radius:%3px;border-top:0px;}";
+
+const char kAccountMenuStyle[] =
+    "QMenu {background-color : rgb(215,244,255);padding:0px;border-radius:10px;} "
+    "QMenu::indicator{ image: none}QMenu::item {font-size:12pt;color: rgb(40,40,40);"
+    "width:120px;padding :15px;padding-left:50px;background-color:rgb(215,244,255);margin: 0px "
+    "0px;border-radius:10px;}QMenu::item:selected {font-size:12pt;left: 50px;color: "
+    "rgb(19,186,255);background-color : rgb(255,255,255);}";
+
+const char kListStyle[] = "QListWidget{background-color:rgb(255, 255, 255, 0);border: none;}";
+
+// Launcher entries "id_name_icon", by tab.
+const QList<QStringList> &launcherEntries()
+{
+    static const QList<QStringList> entries = {
+        {QStringLiteral("quorvale_Qourvale_my-quorvale"), QStringLiteral("thonny_Thonny_thonny"),
+         QStringLiteral("geany_Geany_geany"), QStringLiteral("arduino_Arduino_arduino")},
+        {QStringLiteral("lxterminal_Terminal_lxterminal"),
+         QStringLiteral("lxtask_Task Manager_utilities-system-monitor"),
+         QStringLiteral("xarchiver_Archiver_xarchiver"),
+         QStringLiteral("galculator_Calculator_galculator"),
+         QStringLiteral("pcmanfm_File Manager_user-file-manager"),
+         QStringLiteral("mousepad_Text Editor_mousepad")},
+        {QStringLiteral("vlc_VLC Player_vlc"), QStringLiteral("chromium-browser_Chromium_chromium")},
+        {QStringLiteral("forum_Forum_my-forum"), QStringLiteral("tambrel_Tambrel_my-tambrel")},
+    };
+    return entries;
+}
+
+const QColor kWhite(255, 255, 255);
+constexpr int kTutorialDelayMs = 1000;
+
+// Stored-form markers back to the characters a learner typed.
+QString displayName(QString stored)
+{
+    stored.replace(QLatin1String("#mySymbol1"), QLatin1String("'"));
+    stored.replace(QLatin1String("#mySymbol2"), QLatin1String("\""));
+    return stored;
+}
+
+} // namespace
+
+HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
+{
+    ui->setupUi(this);
+    // The tray icon follows the first paint (finishStartup).
+
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setCursor(Qt::ArrowCursor);
+
+    m_clickGuard = new clickTime(this);
+
+    // Launched programs inherit it; machines without that folder keep ours.
+    QDir::setCurrent(Settings::learnerHome());
+
+    setSharedValues();
+    if (!checkLanguage())
+        return;
+
+    centralWidget()->lower();
+
+    m_db.OpenDB();
+    m_db.CreatAccountTable();
+    m_db.CreateSubjectTable();
+
+    m_tutorialTimer = new QTimer(this);
+    m_tutorialTimer->setInterval(kTutorialDelayMs);
+    connect(m_tutorialTimer, &QTimer::timeout, this, &HomePage::slot_timeout);
+
+    layoutPage();
+    PutAPPs();
+    buildAccountMenu();
+    m_ready = true;
+}
+
+HomePage::~HomePage()
+{
+    delete m_trayMenu;
+}
+
+void HomePage::setSharedValues()
+{
+    API_MyDataPool::current_page = QStringLiteral("home");
+    API_MyDataPool::g_fontName = QStringLiteral("Nunito");
+    API_MyDataPool::g_appName_font_size = int(m_api.fx * 20);
+    API_MyDataPool::global_font_size_G = QFont(QStringLiteral("Nunito"), int(m_api.fx * 12), 50);
+    API_MyDataPool::catalog_font = QStringLiteral("Piboto");
+    API_MyDataPool::software_version = QStringLiteral("1.4");
+}
+
+QString HomePage::detectLanguage(const QString &homePath, const QString &courseRoot,
+                                 QString *error)
+{
+    if (homePath.section(QLatin1Char('/'), -1) == QLatin1String("kelbo"))
+        return QStringLiteral("en");
+
+    const QDir root(courseRoot);
+    if (!root.exists()) {
+        if (error)
+            *error = QStringLiteral("Open user file error!");
+        return QString();
+    }
+    const QStringList languages = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (languages.size() == 1
+        && (languages.first() == QLatin1String("en") || languages.first() == QLatin1String("zh")))
+        return languages.first();
+    if (error)
+        *error = QStringLiteral("Open language file error!");
+    return QString();
+}
+
+bool HomePage::checkLanguage()
+{
+    QString error;
+    const QString language = detectLanguage(QDir::homePath(), Settings::courseRoot(), &error);
+    if (language.isEmpty()) {
+        QMessageBox::critical(this, QStringLiteral("Error"), error);
+        return false;
+    }
+    API_MyDataPool::language_G = language;
+    return true;
+}
+
+void HomePage::layoutPage()
+{
+    const float fx = m_api.fx;
+    const float fy = m_api.fy;
+
+    // The dimming overlay waits for the first paint (ensureOverlay).
+    m_api.btnStyleSheet(ui->btn_desktop, 31, 16, QStringLiteral(":/UI/homePage/desktop.png"),
+                        QStringLiteral(":/UI/homePage/desktop-hover.png"),
+                        QStringLiteral(":/UI/homePage/desktop.png"));
+    styleAccountButton(false);
+    m_api.btnStyleSheet(ui->btn_update, 1640, 20, QStringLiteral(":/UI/homePage/update.png"),
+                        QStringLiteral(":/UI/homePage/update-hover.png"),
+                        QStringLiteral(":/UI/homePage/update.png"));
+    m_api.btnStyleSheet(ui->btn_poweroff, 1840, 16, QStringLiteral(":/UI/homePage/shutdown.png"),
+                        QStringLiteral(":/UI/homePage/shutdown-hover.png"),
+                        QStringLiteral(":/UI/homePage/shutdown.png"));
+    const QString python = QStringLiteral(":/UI/homePage/Python .png");
+    m_api.btnStyleSheet(ui->btn_python, 192, 191, python, python, python);
+    const QString quorvale = QStringLiteral(":/UI/homePage/quorvale.png");
+    m_api.btnStyleSheet(ui->btn_quorvale, 177, 666, quorvale, quorvale, quorvale);
+
+    m_pythonCaption = makeCaption(QStringLiteral("Python Lessons"), ui->btn_python);
+    m_quorvaleCaption = makeCaption(QStringLiteral("Quorvale Lessons"), ui->btn_quorvale);
+
+    m_api.setSizePos(ui->tabW_APP, QStringLiteral("all"), 595, 110, 1295, 940);
+    ui->tabW_APP->setFont(QFont(API_MyDataPool::g_fontName, int(fx * 25), 55));
+    ui->tabW_APP->setStyleSheet(QString::fromLatin1(kTabStyle)
+                                    .arg(int(fy * 90))
+                                    .arg(int(fx * 250))
+                                    .arg(int(fx * 10)));
+
+    ui->label_name->move(int(230 * fx), int(20 * fy));
+    showName(QStringLiteral("Please Login!"));
+
+    ui->tabW_APP->setCurrentIndex(0);
+
+    m_api.setlabelText(ui->label_version, kWhite, QFont(API_MyDataPool::g_fontName, int(fx * 25), 50),
+                       QStringLiteral("V") + API_MyDataPool::software_version);
+    ui->label_version->move(int(fx * 1700), int(fx * 20));
+}
+
+QLabel *HomePage::makeCaption(const QString &text, const QWidget *tile)
+{
+    auto *caption = new QLabel(ui->centralwidget);
+    m_api.setlabelText(caption, kWhite, QFont(API_MyDataPool::g_fontName, int(m_api.fx * 35), 50),
+                       text);
+    caption->move(tile->x() + (tile->width() - caption->width()) / 2,
+                  tile->y() + tile->height() + 30);
+    return caption;
+}
+
+void HomePage::showName(const QString &text)
+{
+    m_api.setlabelText(ui->label_name, kWhite,
+                       QFont(API_MyDataPool::g_fontName, int(m_api.fx * 20), 50), text);
+}
+
+void HomePage::styleAccountButton(bool loggedIn)
+{
+    const QString base = loggedIn ? QStringLiteral(":/UI/homePage/accounted")
+                                  : QStringLiteral(":/UI/homePage/account");
+    m_api.btnStyleSheet(ui->btn_account, 160, 16, base + QStringLiteral(".png"),
+                        base + QStringLiteral("-hover.png"), base + QStringLiteral(".png"));
+}
+
+void HomePage::PutAPPs()
+{
+    const QMetaEnum categories = QMetaEnum::fromType<app_category>();
+    const QList<QStringList> &entries = launcherEntries();
+    for (int i = 0; i < ui->tabW_APP->count() && i < entries.size(); ++i) {
+        ui->tabW_APP->setTabText(i, QString::fromLatin1(categories.key(i)));
+
+        QWidget *page = ui->tabW_APP->widget(i);
+        auto *list = new QListWidget(page);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        list->setResizeMode(QListView::Adjust);
+        list->setViewMode(QListView::IconMode);
+        list->setMovement(QListView::Static);
+        list->setSpacing(int(m_api.fx * 30));
+        list->setStyleSheet(QString::fromLatin1(kListStyle));
+        auto *grid = new QGridLayout(page);
+        grid->addWidget(list);
+
+        // Only the visible tab needs its icons before the first frame.
+        const bool visible = i == ui->tabW_APP->currentIndex();
+        QList<APPButton *> buttons;
+        for (const QString &entry : entries.at(i)) {
+            auto *button = new APPButton(entry, this, visible);
+            connect(button, &APPButton::signal_appEnter, this, &HomePage::on_btn_desktop_clicked);
+            auto *item = new QListWidgetItem(list);
+            item->setFlags(Qt::NoItemFlags);
+            item->setSizeHint(button->size());
+            list->setItemWidget(item, button);
+            buttons.append(button);
+        }
+        m_launcher.append(buttons);
+    }
+    connect(ui->tabW_APP, &QTabWidget::currentChanged, this, &HomePage::loadLauncherIcons);
+}
+
+void HomePage::loadLauncherIcons(int tab)
+{
+    if (tab < 0 || tab >= m_launcher.size())
+        return;
+    for (APPButton *button : qAsConst(m_launcher.at(tab)))
+        button->loadIcon();
+}
+
+void HomePage::buildAccountMenu()
+{
+    m_accountMenu = new QMenu(this);
+    m_accountMenu->addAction(QStringLiteral("Reset Password"), this,
+                             &HomePage::slot_CreateResetPasswordWindow);
+    m_accountMenu->addAction(QStringLiteral("Exit"), this, &HomePage::slot_accountExit);
+    m_accountMenu->setStyleSheet(QString::fromLatin1(kAccountMenuStyle));
+    const QRect button = ui->btn_account->geometry();
+    m_accountMenuPos = QPoint(button.right() + 1, button.bottom() + 1);
+    m_accountMenu->move(m_accountMenuPos);
+}
+
+void HomePage::buildTray()
+{
+    if (m_trayIcon)
+        return;
+    m_trayMenu = new QMenu(QApplication::desktop());
+    m_trayMenu->addAction(QStringLiteral("Open"), this, &HomePage::slot_show);
+    m_trayMenu->addAction(QStringLiteral("update"), this, &HomePage::slot_update);
+    m_trayMenu->addAction(QStringLiteral("Exit"), this, &HomePage::close);
+
+    m_trayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/UI/homePage/software_icon.png")), this);
+    m_trayIcon->setContextMenu(m_trayMenu);
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this, &HomePage::slot_iconActivated);
+    m_trayIcon->show();
+}
+
+void HomePage::ensureOverlay()
+{
+    if (m_overlay)
+        return;
+    m_overlay = new QLabel(this);
+    m_api.lableStySheet(m_overlay, 0, 0, QStringLiteral(":/UI/homePage/black.png"));
+    m_overlay->raise();
+    m_overlay->hide();
+}
+
+void HomePage::finishStartup()
+{
+    if (m_startupFinished || !m_ready)
+        return;
+    m_startupFinished = true;
+    buildTray();
+    ensureOverlay();
+    // One tab per turn of the event loop, so input is never held up long.
+    for (int tab = 0; tab < m_launcher.size(); ++tab)
+        QTimer::singleShot(0, this, [this, tab] { loadLauncherIcons(tab); });
+}
+
+void HomePage::setTutorialDelay(int ms)
+{
+    if (m_tutorialTimer)
+        m_tutorialTimer->setInterval(ms);
+}
+
+void HomePage::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    const float fx = m_api.fx;
+    const float fy = m_api.fy;
+    if (m_background.isNull())
+        m_background.load(QStringLiteral(":/UI/homePage/background.png"));
+
+    QPainter painter(this);
+    painter.drawPixmap(QRect(0, 0, int(float(m_background.width()) * fx),
+                             int(float(m_background.height()) * fy)),
+                       m_background);
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QBrush white(QColor(255, 255, 255, 50), Qt::SolidPattern);
+    painter.setPen(QPen(QColor(147, 233, 255, 255), 1));
+    painter.setBrush(white);
+    for (int top : {110, 590})
+        painter.drawRoundedRect(QRect(int(30 * fx), int(top * fy), int(552 * fx), int(462 * fy)),
+                                8 * fx, 8 * fy);
+
+    painter.setPen(QPen(Qt::transparent));
+    painter.drawRect(QRect(0, 0, width(), int(fy * 80)));
+
+    if (!m_painted) {
+        m_painted = true;
+        QTimer::singleShot(0, this, &HomePage::finishStartup);
+    }
+}
+
+void HomePage::on_btn_desktop_clicked()
+{
+    m_api.msleep(100);
+    hide();
+}
+
+void HomePage::on_btn_python_clicked() { openLesson(QStringLiteral("python")); }
+
+void HomePage::on_btn_quorvale_clicked() { openLesson(QStringLiteral("quorvale")); }
+
+void HomePage::openLesson(const QString &subject)
+{
+    if (!m_clickGuard->isClick())
+        return;
+    if (API_MyDataPool::user_name_G.isEmpty()) {
+        on_btn_account_clicked();
+        return;
+    }
+    API_MyDataPool::current_subject_name_G = subject;
+    auto *selection = new Window_SubjectSelect(this);
+    selection->showFullScreen();
+    m_api.msleep(100);
+    hide();
+}
+
+void HomePage::on_btn_account_clicked()
+{
+    if (!API_MyDataPool::user_name_G.isEmpty()) {
+        m_accountMenu->popup(ui->centralwidget->mapToGlobal(m_accountMenuPos));
+        return;
+    }
+    ensureOverlay();
+    m_overlay->show();
+    m_overlay->raise();
+    slot_CreateLoginWindow();
+}
+
+void HomePage::slot_CreateLoginWindow()
+{
+    auto *login = new LoginNew(this);
+    connect(login, &LoginNew::signal_login_success, this, &HomePage::slot_loginSuccess);
+    connect(login, &LoginNew::signal_login_cancel, this, &HomePage::slot_loginCancel);
+    login->setWindowModality(Qt::ApplicationModal);
+    login->move(m_pool.screenWidth() / 2 - login->width() / 2,
+                m_pool.screenHeight() / 2 - login->height() / 2);
+    login->show();
+}
+
+void HomePage::slot_loginSuccess()
+{
+    styleAccountButton(true);
+    showName(displayName(API_MyDataPool::user_name_G));
+
+    // A new account is offered the tutorial once it is logged in, if there is one.
+    if (NoviceTutorial::hasPictures()
+        && m_db.InquireDB_USERMODE_TYPE_FIRSTLOGIN(API_MyDataPool::user_name_G,
+                                                   QStringLiteral("user_first_login"))
+               == 1)
+        m_tutorialTimer->start();
+}
+
+void HomePage::slot_loginCancel()
+{
+    if (m_overlay)
+        m_overlay->hide();
+    setEnabled(true);
+}
+
+void HomePage::slot_accountExit()
+{
+    m_tutorialTimer->stop();
+    API_MyDataPool::user_name_G.clear();
+    styleAccountButton(false);
+    showName(QStringLiteral("Login"));
+}
+
+void HomePage::slot_CreateResetPasswordWindow()
+{
+    auto *reset = new User_ResetPasswd(displayName(API_MyDataPool::user_name_G), this);
+    reset->setWindowModality(Qt::ApplicationModal);
+    const API_MyDataPool pool;
+    const QRect available = pool.availableRect();
+    const int width = available.right() - available.left() + 1;
+    const int height = available.bottom() - available.top() + 1;
+    reset->move(width / 2 - reset->width() / 2, height / 2 - reset->height() / 2);
+    reset->show();
+}
+
+void HomePage::on_btn_poweroff_clicked()
+{
+    const QMessageBox::StandardButton answer = QMessageBox::information(
+        this, QStringLiteral("Exit"), QStringLiteral("Whether to close the Verodesk?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer == QMessageBox::Yes)
+        close();
+}
+
+void HomePage::on_btn_update_clicked()
+{
+}
+
+void HomePage::slot_update() { on_btn_update_clicked(); }
+
+void HomePage::slot_show()
+{
+    if (API_MyDataPool::current_page == QLatin1String("home"))
+        showFullScreen();
+}
+
+void HomePage::slot_iconActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason == QSystemTrayIcon::Trigger)
+        slot_show();
+}
+
+void HomePage::slot_timeout()
+{
+    m_tutorialTimer->stop();
+    // The learner has moved on (a lesson tile, the desktop): not now; the
+    // next login offers it again.
+    if (!isVisible())
+        return;
+    auto *tutorial = new NoviceTutorial(this);
+    connect(tutorial, &NoviceTutorial::signal_close, this, &HomePage::slot_show);
+    tutorial->showFullScreen();
+    hide();
+}
