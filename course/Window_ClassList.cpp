@@ -1,7 +1,9 @@
 #include "course/Window_ClassList.h"
 
 #include "app/Settings.h"
+#include "bubble/Learning_BubbleMode.h"
 #include "course/Frame_Catalog.h"
+#include "slides/Learning_PowerPointMode.h"
 #include "ui_Window_ClassList.h"
 
 #include <QColor>
@@ -256,8 +258,28 @@ void ClassList::slot_btn_enter_clicked()
 
 bool ClassList::openLessonWindow(bool bubble)
 {
-    Q_UNUSED(bubble)
-    return false;
+    if (bubble) {
+        auto *window = new BubbleMode(m_subject, m_part, m_currentClass, nullptr);
+        m_bubbleWindow = window;
+        connect(window, &BubbleMode::signal_enterNextClass, this, &ClassList::slot_enterNextClass);
+        connect(this, &ClassList::signal_updateClass, window, &BubbleMode::slot_updateClass);
+        if (!window->loaded) {
+            delete window;
+            return false;
+        }
+        connect(window, &BubbleMode::signal_close, this, &ClassList::slot_LearningWindowClose);
+        window->show();
+        return true;
+    }
+
+    const QString slideDir = modePath(false) + QLatin1Char('/') + m_currentClass + QLatin1Char('/');
+    if (!QFileInfo(slideDir).isDir())
+        return false;
+    QStringList slides = API_MyAPI::GetSlideList(slideDir);
+    auto *window = new PowerPointMode(m_subject, m_part, m_currentClass, slides, nullptr);
+    connect(window, &PowerPointMode::signal_close, this, &ClassList::slot_LearningWindowClose);
+    window->show();
+    return true;
 }
 
 void ClassList::slot_enterNextClass()

@@ -1,0 +1,191 @@
+#include "TestSupport.h"
+
+#include "accounts/API_MySQLite.h"
+#include "course/Window_ClassList.h"
+#include "course/Window_SubjectSelect.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+// Runs on a 1920 x 1080 screen, so design units are pixels.
+class TestSubjectSelect : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void buttonRow_data();
+    void buttonRow();
+    void arrowsSlideOneSlot();
+    void captionShowsSpacesAndPartKeepsName();
+    void quickSecondPressOpensNothing();
+    void backGoesHome();
+    void missingCatalogueGivesEmptyPage();
+
+private:
+    void writeCatalogue(const QStringList &parts);
+    QPushButton *button(Window_SubjectSelect &page, int i) { return page.partButtons().at(i); }
+
+    QWidget *m_home = nullptr;
+};
+
+void TestSubjectSelect::initTestCase()
+{
+    API_MyDataPool::language_G = QStringLiteral("en");
+    API_MyDataPool::g_fontName = QStringLiteral("DejaVu Sans");
+    API_MyDataPool::catalog_font = QStringLiteral("DejaVu Sans");
+    API_MySQLite db;
+    QVERIFY(db.OpenDB());
+    QVERIFY(db.CreatAccountTable());
+}
+
+void TestSubjectSelect::init()
+{
+    API_MyDataPool::current_subject_name_G = QStringLiteral("python");
+    API_MyDataPool::current_part_name_G.clear();
+    API_MyDataPool::current_page = QStringLiteral("teach");
+    m_home = new QWidget;
+}
+
+void TestSubjectSelect::cleanup()
+{
+    delete m_home; // takes the subject page and its class list along
+    m_home = nullptr;
+    QDir(TestSupport::dataRoot() + QStringLiteral("course/en/python")).removeRecursively();
+}
+
+void TestSubjectSelect::writeCatalogue(const QStringList &parts)
+{
+    const QString dir = TestSupport::dataRoot() + QStringLiteral("course/en/python/");
+    QVERIFY(TestSupport::writeFile(dir + QStringLiteral("catalog.txt"),
+                                   parts.join(QLatin1Char('\n')).toUtf8()));
+    for (const QString &part : parts)
+        QVERIFY(QDir().mkpath(dir + part + QStringLiteral("/PPT")));
+}
+
+void TestSubjectSelect::buttonRow_data()
+{
+    QTest::addColumn<QStringList>("parts");
+    QTest::addColumn<QList<int>>("xs");
+    QTest::addColumn<bool>("arrows");
+    QTest::newRow("three") << QStringList{"One", "Two", "Three"} << QList<int>{0, 580, 1160}
+                           << false;
+    QTest::newRow("four") << QStringList{"One", "Two", "Three", "Four"}
+                          << QList<int>{0, 580, 1160, 1740} << true;
+    QTest::newRow("one") << QStringList{"One"} << QList<int>{0} << false;
+}
+
+void TestSubjectSelect::buttonRow()
+{
+    QFETCH(QStringList, parts);
+    QFETCH(QList<int>, xs);
+    QFETCH(bool, arrows);
+    writeCatalogue(parts);
+
+    Window_SubjectSelect page(nullptr);
+    QCOMPARE(page.partNames(), parts);
+    QCOMPARE(page.partButtons().size(), xs.size());
+    for (int i = 0; i < xs.size(); ++i) {
+        QCOMPARE(button(page, i)->geometry(), QRect(xs.at(i), 0, 480, 780));
+        QCOMPARE(button(page, i)->objectName(), parts.at(i));
+    }
+    auto *container = page.findChild<QWidget *>(QStringLiteral("widget"));
+    QCOMPARE(container->geometry(), QRect(140, 180, 1640, 780));
+    QCOMPARE(button(page, 0)->parentWidget(), container);
+    QCOMPARE(!page.findChild<QPushButton *>(QStringLiteral("btn_left"))->isHidden(), arrows);
+    QCOMPARE(!page.findChild<QPushButton *>(QStringLiteral("btn_right"))->isHidden(), arrows);
+}
+
+void TestSubjectSelect::arrowsSlideOneSlot()
+{
+    writeCatalogue({"One", "Two", "Three", "Four"});
+    Window_SubjectSelect page(nullptr);
+    page.showFullScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto *right = page.findChild<QPushButton *>(QStringLiteral("btn_right"));
+    auto *left = page.findChild<QPushButton *>(QStringLiteral("btn_left"));
+
+    QTest::mouseClick(right, Qt::LeftButton);
+    for (int i = 0; i < 4; ++i)
+        QTRY_COMPARE(button(page, i)->x(), i * 580 - 580);
+
+    // No bound: the row keeps going.
+    QTest::mouseClick(right, Qt::LeftButton);
+    for (int i = 0; i < 4; ++i)
+        QTRY_COMPARE(button(page, i)->x(), i * 580 - 1160);
+
+    QTest::mouseClick(left, Qt::LeftButton);
+    for (int i = 0; i < 4; ++i)
+        QTRY_COMPARE(button(page, i)->x(), i * 580 - 580);
+    QTest::mouseClick(left, Qt::LeftButton);
+    for (int i = 0; i < 4; ++i)
+        QTRY_COMPARE(button(page, i)->x(), i * 580);
+    QCOMPARE(button(page, 2)->y(), 0);
+}
+
+void TestSubjectSelect::captionShowsSpacesAndPartKeepsName()
+{
+    writeCatalogue({"Getting_started", "Loops_and_lists", "Last"});
+    auto *page = new Window_SubjectSelect(m_home);
+    page->showFullScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+
+    QPushButton *part = button(*page, 1);
+    auto *caption = part->findChild<QLabel *>();
+    QVERIFY(caption);
+    QCOMPARE(caption->text(), QStringLiteral("Loops and lists"));
+    QCOMPARE(caption->width(), 500);
+    QCOMPARE(caption->x(), (480 - 500) / 2);
+    QCOMPARE(caption->y(), 300 + (780 - caption->height()) / 2);
+
+    QTest::mouseClick(part, Qt::LeftButton);
+    QCOMPARE(API_MyDataPool::current_part_name_G, QStringLiteral("Loops_and_lists"));
+    const QList<ClassList *> lists = page->findChildren<ClassList *>();
+    QCOMPARE(lists.size(), 1);
+    QVERIFY(lists.first()->isVisible());
+    QVERIFY(page->isHidden());
+}
+
+void TestSubjectSelect::quickSecondPressOpensNothing()
+{
+    writeCatalogue({"First", "Second", "Third"});
+    auto *page = new Window_SubjectSelect(m_home);
+    page->showFullScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+
+    // The second press arrives while the first one still waits for the list to paint.
+    QPushButton *second = button(*page, 1);
+    QTimer::singleShot(100, second, [second] { second->click(); });
+    QTest::mouseClick(button(*page, 0), Qt::LeftButton);
+    QTest::qWait(50);
+    QCOMPARE(page->findChildren<ClassList *>().size(), 1);
+    QCOMPARE(API_MyDataPool::current_part_name_G, QStringLiteral("First"));
+}
+
+void TestSubjectSelect::backGoesHome()
+{
+    writeCatalogue({"First"});
+    m_home->hide();
+    QPointer<Window_SubjectSelect> page = new Window_SubjectSelect(m_home);
+    page->showFullScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("btn_back")), Qt::LeftButton);
+    QCOMPARE(API_MyDataPool::current_page, QStringLiteral("home"));
+    QVERIFY(m_home->isVisible());
+    QTRY_VERIFY(page.isNull());
+}
+
+void TestSubjectSelect::missingCatalogueGivesEmptyPage()
+{
+    Window_SubjectSelect page(nullptr);
+    QVERIFY(page.partButtons().isEmpty());
+    QVERIFY(page.findChild<QPushButton *>(QStringLiteral("btn_left"))->isHidden());
+    QVERIFY(page.findChild<QPushButton *>(QStringLiteral("btn_right"))->isHidden());
+}
+
+VERODESK_TEST_MAIN(TestSubjectSelect)
+#include "tst_subjectselect.moc"
