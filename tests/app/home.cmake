@@ -1,0 +1,7 @@
+# Single instance: a probe program started many times by the test.
+add_executable(singleapp_probe ${CMAKE_CURRENT_LIST_DIR}/singleapp_probe.cpp)
+target_link_libraries(singleapp_probe PRIVATE verodesk_core)
+verodesk_add_test(tst_singleapplication SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_singleapplication.cpp)
+target_compile_definitions(tst_singleapplication PRIVATE
+    SINGLEAPP_PROBE="$<TARGET_FILE:singleapp_probe>")
+add_dependencies(tst_singleapplication singleapp_probe)
