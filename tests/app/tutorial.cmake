@@ -1,0 +1,1 @@
+verodesk_add_test(tst_novicetutorial SOURCES tst_novicetutorial.cpp LABELS app)
