@@ -134,7 +134,8 @@ void TestPicBrowser::leaving()
     if (byWindowSystem)
         browser->close();
     else
-        QTest::keyClick(browser, Qt::Key_Escape);
+        QTest::keyClick(browser->focusWidget() ? browser->focusWidget() : browser,
+                        Qt::Key_Escape);
 
     QCOMPARE(closed.count(), 1);
     QCOMPARE(closed.at(0).at(0).toInt(), code);

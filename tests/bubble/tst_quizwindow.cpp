@@ -161,9 +161,13 @@ void TestQuizWindow::escapeBeforeSubmitting()
     QSignalSpy closed(&window, &QAWindow::signal_close);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTest::mouseClick(option(window, "B"), Qt::LeftButton);
+    QRadioButton *chosen = option(window, "B");
+    QTest::mouseClick(chosen, Qt::LeftButton);
+    QVERIFY(chosen->isChecked());
 
-    QTest::keyClick(&window, Qt::Key_Escape);
+    // Escape reaches the window from the focused option.
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                    Qt::Key_Escape);
     QCOMPARE(closed.count(), 1);
     QCOMPARE(closed.at(0).at(0).toInt(), 1110);
     QCOMPARE(submitted.count(), 0);
