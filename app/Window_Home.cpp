@@ -316,6 +316,11 @@ void HomePage::setTutorialDelay(int ms)
         m_tutorialTimer->setInterval(ms);
 }
 
+bool HomePage::isTutorialScheduled() const
+{
+    return m_tutorialTimer && m_tutorialTimer->isActive();
+}
+
 void HomePage::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)

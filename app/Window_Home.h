@@ -54,6 +54,7 @@ public:
     QLabel *dimmingOverlay() const { return m_overlay; }
     QPoint accountMenuPosition() const { return m_accountMenuPos; }
     void setTutorialDelay(int ms);
+    bool isTutorialScheduled() const;
 
 public slots:
     void on_btn_desktop_clicked();

@@ -5,3 +5,5 @@ verodesk_add_test(tst_singleapplication SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_si
 target_compile_definitions(tst_singleapplication PRIVATE
     SINGLEAPP_PROBE="$<TARGET_FILE:singleapp_probe>")
 add_dependencies(tst_singleapplication singleapp_probe)
+
+verodesk_add_test(tst_homepage SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_homepage.cpp)
