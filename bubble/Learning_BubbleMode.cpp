@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShowEvent>
 
 namespace {
 
@@ -88,8 +89,10 @@ void BubbleMode::initialise()
     m_scrollBar = ui->bubbleList->verticalScrollBar();
     ui->bubbleList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     ui->bubbleList->setUI();
+    // Queued: the scroll bar also moves inside layout and show, where
+    // creating items (and the waits between them) must not run.
     connect(m_scrollBar, &QScrollBar::valueChanged, this,
-            &BubbleMode::slot_ScrollBarValue_Changed);
+            &BubbleMode::slot_ScrollBarValue_Changed, Qt::QueuedConnection);
     ui->btn_back->raise();
 }
 
@@ -123,6 +126,7 @@ void BubbleMode::loadClass(const QString &subjectName, const QString &partName,
                            const QString &className)
 {
     loaded = false;
+    m_settlePending = false;
     ui->bubbleList->scrollToTop();
     ui->bubbleList->clear();
     m_itemList.clear();
@@ -179,7 +183,26 @@ void BubbleMode::loadClass(const QString &subjectName, const QString &partName,
     m_savedScrollMax = m_scrollBar->maximum();
     API_MyAPI::msleep(100);
     ui->bubbleList->scrollToBottom();
+    // A hidden list has no real size yet; its range is only known once shown.
+    m_settlePending = !isVisible();
     loaded = true;
+}
+
+void BubbleMode::settleStream()
+{
+    if (!m_settlePending)
+        return;
+    ui->bubbleList->doItemsLayout();
+    m_savedScrollMax = m_scrollBar->maximum();
+    ui->bubbleList->scrollToBottom();
+    m_settlePending = false;
+}
+
+void BubbleMode::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_settlePending)
+        QTimer::singleShot(0, this, &BubbleMode::settleStream);
 }
 
 bool BubbleMode::GetUsefulContent(const QString &path)
@@ -320,7 +343,8 @@ void BubbleMode::slot_timeout()
 
 bool BubbleMode::slot_ScrollBarValue_Changed(int value)
 {
-    if (!loaded || value != m_scrollBar->minimum() || m_loadingOlder)
+    if (!loaded || value != m_scrollBar->minimum() || m_scrollBar->value() != value
+        || m_loadingOlder || m_settlePending)
         return loaded;
 
     // Inserting rows moves the scroll bar again; one batch per arrival at the top.

@@ -19,6 +19,7 @@ class QLabel;
 class QMouseEvent;
 class QPaintEvent;
 class QScrollBar;
+class QShowEvent;
 class clickTime;
 
 namespace Ui {
@@ -65,6 +66,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -79,6 +81,7 @@ private:
     void loadClass(const QString &subjectName, const QString &partName, const QString &className);
     void createItem(const QString &mode, const QString &text);
     void openQuizWindow();
+    void settleStream();
     void SaveProgress(const QString &suffix, const QString &value);
     int readProgress(int suffixIndex);
 
@@ -101,6 +104,7 @@ private:
     QString m_currentItem;
     QStringList m_classIdentity;
     bool m_loadingOlder = false;
+    bool m_settlePending = false; // loaded while hidden: measure once shown
     QPixmap m_background;
     bool m_dragging = false;
     QPoint m_pressGlobal;

@@ -1,0 +1,309 @@
+#include "LessonFixture.h"
+#include "TestSupport.h"
+
+#include "app/API_MyAPIs.h"
+#include "app/API_MyDataPool.h"
+#include "bubble/Frame_Bubble.h"
+#include "bubble/Frame_PicBubble.h"
+#include "bubble/Learning_QAWindow.h"
+#include "bubble/Tool_PicBrowser.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QTextEdit>
+
+namespace {
+
+// Two-frame 200 x 100 animation.
+const char kAnimation[] =
+    "R0lGODlhyABkAPAAAP8AAAAAACH5BAAAAAAAIf8LTkVUU0NBUEUyLjADAQAAACwAAAAAyABkAAACroSPqcvtD6OctNqLs968+w+G"
+    "4kiW5omm6sq27gvH8kzX9o3n+s73/g8MCofEovGITCqXzKbzCY1Kp9Sq9YrNarfcrvcLDovH5LL5jE6r1+y2+w2Py+f0uv2Oz+v3"
+    "/L7/DxgoOEhYaHiImKi4yNjo+AgZKTlJWWl5iZmpucnZ6fkJGio6SlpqeoqaqrrK2ur6ChsrO0tba3uLm6u7y9vr+wscLDxMXGx8"
+    "jJysvIxWAAAh+QQAAAAAACwAAAAAyABkAIAAAP8AAAACroSPqcvtD6OctNqLs968+w+G4kiW5omm6sq27gvH8kzX9o3n+s73/g8M"
+    "CofEovGITCqXzKbzCY1Kp9Sq9YrNarfcrvcLDovH5LL5jE6r1+y2+w2Py+f0uv2Oz+v3/L7/DxgoOEhYaHiImKi4yNjo+AgZKTlJ"
+    "WWl5iZmpucnZ6fkJGio6SlpqeoqaqrrK2ur6ChsrO0tba3uLm6u7y9vr+wscLDxMXGx8jJysvIxWAAA7";
+
+int screenWidth()
+{
+    return QGuiApplication::primaryScreen()->geometry().width();
+}
+
+} // namespace
+
+class TestBubble : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pictureSize_data();
+    void pictureSize();
+    void avatarAndEmptyKinds_data();
+    void avatarAndEmptyKinds();
+    void textBubble();
+    void codeBubble();
+    void hoverShowsPlayButton();
+    void secondBrowserReplacesFirst();
+    void reviewButtonReopensQuiz();
+    void reviewQuizGoesWithItsBubble();
+
+private:
+    Bubble *make(const QString &item);
+
+    QString m_folder;
+    QWidget *m_host = nullptr;
+};
+
+void TestBubble::initTestCase()
+{
+    API_MyDataPool::language_G = QStringLiteral("en");
+    m_folder = LessonFixture::textFolder("python", "Basics") + QStringLiteral("/Pictures");
+    const QList<QPair<QString, QSize>> pictures{{"wide.png", {1000, 500}},
+                                                {"small.png", {400, 300}},
+                                                {"limit.png", {580, 100}},
+                                                {"under.png", {579, 200}}};
+    QDir().mkpath(m_folder + "/picture");
+    for (const auto &picture : pictures) {
+        QImage image(picture.second, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QVERIFY(image.save(m_folder + "/picture/" + picture.first));
+    }
+    QVERIFY(QImage(QSize(50, 50), QImage::Format_RGB32).save(m_folder + "/outside.png"));
+    QVERIFY(TestSupport::writeFile(m_folder + "/gif/anim.gif",
+                                   QByteArray::fromBase64(QByteArray(kAnimation))));
+}
+
+void TestBubble::init()
+{
+    m_host = new QWidget;
+    m_host->resize(900, 700);
+    m_host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host));
+}
+
+void TestBubble::cleanup()
+{
+    delete m_host;
+    m_host = nullptr;
+}
+
+Bubble *TestBubble::make(const QString &item)
+{
+    auto *bubble = new Bubble(m_folder, item, m_host);
+    bubble->resize(800, bubble->height());
+    bubble->show();
+    return bubble;
+}
+
+void TestBubble::pictureSize_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("at1920");
+    QTest::addColumn<QSize>("at1280");
+
+    QTest::newRow("wide") << "wide.png" << QSize(580, 290) << QSize(386, 193);
+    QTest::newRow("small keeps its size") << "small.png" << QSize(400, 300) << QSize(386, 289);
+    QTest::newRow("as wide as the limit") << "limit.png" << QSize(580, 100) << QSize(386, 66);
+    QTest::newRow("one pixel narrower") << "under.png" << QSize(579, 200) << QSize(386, 133);
+    QTest::newRow("missing") << "none.png" << QSize(0, 0) << QSize(0, 0);
+    QTest::newRow("leaves its folder") << "../outside.png" << QSize(0, 0) << QSize(0, 0);
+}
+
+void TestBubble::pictureSize()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, at1920);
+    QFETCH(QSize, at1280);
+
+    if (screenWidth() != 1920 && screenWidth() != 1280)
+        QSKIP("needs a screen 1920 or 1280 pixels wide");
+    const QSize expected = screenWidth() == 1920 ? at1920 : at1280;
+    QCOMPARE(PicBubble::maximumWidthFor(screenWidth()), screenWidth() == 1920 ? 580 : 386);
+
+    Bubble *bubble = make(QStringLiteral("<*picture\r\n") + name);
+    QCOMPARE(bubble->kind(), BubbleKind::Picture);
+    QVERIFY(bubble->picture());
+    QCOMPARE(bubble->picture()->size(), expected);
+    QCOMPARE(bubble->picture()->pos(), QPoint(120, 70));
+    QCOMPARE(bubble->contentRect(), QRect(QPoint(120, 70), expected));
+    QCOMPARE(bubble->height(), expected.height() + 90);
+    QCOMPARE(bubble->picture()->toolTip(), QStringLiteral("双击查看大图"));
+    QVERIFY(!bubble->overlayButton()->isVisible());
+}
+
+void TestBubble::avatarAndEmptyKinds_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("video") << "<*video\r\nclip.mp4" << int(BubbleKind::Video);
+    QTest::newRow("unknown tag") << "<*sound\r\nbeep" << int(BubbleKind::None);
+}
+
+void TestBubble::avatarAndEmptyKinds()
+{
+    QFETCH(QString, item);
+    QFETCH(int, kind);
+
+    Bubble *bubble = make(item);
+    QCOMPARE(int(bubble->kind()), kind);
+    QVERIFY(!bubble->contentWidget());
+    QCOMPARE(bubble->height(), 228);
+    QCOMPARE(bubble->contentRect(), QRect(0, 0, -1, -1));
+
+    const QList<QLabel *> labels = bubble->findChildren<QLabel *>();
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first()->geometry(), QRect(20, 0, 80, 80));
+    QVERIFY(!labels.first()->pixmap(Qt::ReturnByValue).isNull());
+    QCOMPARE(labels.first()->pixmap(Qt::ReturnByValue).size(), QSize(80, 80));
+}
+
+void TestBubble::textBubble()
+{
+    const API_MyAPI api;
+    Bubble *bubble = make(LessonFixture::textItem("Hello\r\nWorld"));
+    QCOMPARE(bubble->kind(), BubbleKind::Text);
+    auto *edit = qobject_cast<QTextEdit *>(bubble->contentWidget());
+    QVERIFY(edit);
+    QCOMPARE(edit->width(), int(580 * api.fx));
+    QCOMPARE(edit->pos(), QPoint(120, 70));
+    QCOMPARE(edit->toPlainText(), QStringLiteral("Hello\nWorld"));
+    QCOMPARE(bubble->height(), edit->height() + 90);
+    QCOMPARE(bubble->contentRect(), edit->geometry());
+    QCOMPARE(edit->frameShape(), QFrame::NoFrame);
+}
+
+void TestBubble::codeBubble()
+{
+    Bubble *bubble = make(QStringLiteral("<*code\r\nfor i in range(3):\r\n    print(i)"));
+    QCOMPARE(bubble->kind(), BubbleKind::Code);
+    auto *code = qobject_cast<QTextBrowser *>(bubble->contentWidget());
+    QVERIFY(code);
+    QCOMPARE(code->toPlainText(), QStringLiteral("for i in range(3):\n    print(i)"));
+    QCOMPARE(code->font().family(), QStringLiteral("Source code pro"));
+    QCOMPARE(code->font().pointSize(), 20);
+    QCOMPARE(code->lineWrapMode(), QTextEdit::NoWrap);
+    QVERIFY(code->isReadOnly());
+    QCOMPARE(bubble->height(), code->height() + 90);
+    // The arrows the scroll bar style names are among our pictures.
+    for (int i = 1; i <= 4; ++i) {
+        const QString arrow = QStringLiteral(":/images/a/%1.png").arg(i);
+        QVERIFY2(code->styleSheet().contains(arrow), qPrintable(arrow));
+        QVERIFY2(!QPixmap(arrow).isNull(), qPrintable(arrow));
+    }
+}
+
+void TestBubble::hoverShowsPlayButton()
+{
+    Bubble *bubble = make(QStringLiteral("<*gif\r\nanim.gif"));
+    QCOMPARE(bubble->kind(), BubbleKind::Gif);
+    PicBubble *picture = bubble->picture();
+    QCOMPARE(picture->size(), QSize(200, 100));
+    QVERIFY(picture->toolTip().isEmpty());
+    QPushButton *play = bubble->overlayButton();
+    QVERIFY(play);
+    QVERIFY(!play->isVisible());
+    QVERIFY(play->styleSheet().contains(":/UI/learning/play.png"));
+    QCOMPARE(play->x(), picture->width() / 2 - play->width() / 2);
+    QCOMPARE(play->y(), picture->height() / 2 - play->height() / 2);
+
+    QTest::mouseMove(m_host, QPoint(5, 5));
+    QTest::mouseMove(picture, QPoint(10, 10));
+    QTRY_VERIFY(play->isVisible());
+    QTest::mouseMove(m_host, QPoint(5, 5));
+    QTRY_VERIFY(!play->isVisible());
+
+    QTest::mouseMove(picture, QPoint(10, 10));
+    QTRY_VERIFY(play->isVisible());
+    QTest::mouseClick(play, Qt::LeftButton);
+    QVERIFY(bubble->picBrowser());
+    QVERIFY(!bubble->picBrowser()->zoomAllowed());
+    QVERIFY(bubble->picBrowser()->isVisible());
+}
+
+void TestBubble::secondBrowserReplacesFirst()
+{
+    Bubble *bubble = make(QStringLiteral("<*picture\r\nsmall.png"));
+    QTest::mouseDClick(bubble->picture(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QPointer<PicBrowser> first = bubble->picBrowser();
+    QVERIFY(first);
+    QVERIFY(first->zoomAllowed());
+    QVERIFY(m_host->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    bubble->slot_CreatePicBrowserWindow();
+    QVERIFY(first.isNull());
+    QPointer<PicBrowser> second = bubble->picBrowser();
+    QVERIFY(second);
+    QCOMPARE(bubble->findChildren<PicBrowser *>().size(), 1);
+
+    // Closed by the window system: kept hidden until the next one.
+    second->close();
+    QVERIFY(!second->isVisible());
+    QVERIFY(!m_host->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(bubble->picBrowser(), second.data());
+
+    bubble->slot_CreatePicBrowserWindow();
+    QVERIFY(second.isNull());
+    QPointer<PicBrowser> third = bubble->picBrowser();
+    QTest::keyClick(third.data(), Qt::Key_Escape);
+    QVERIFY(!bubble->picBrowser());
+    QVERIFY(!m_host->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QTRY_VERIFY(third.isNull());
+}
+
+void TestBubble::reviewButtonReopensQuiz()
+{
+    QString quiz = LessonFixture::quizItem(3);
+    API_MyAPI::GetBubbleText(quiz);
+    Bubble *bubble = make(QStringLiteral("<*qa") + quiz);
+    QCOMPARE(bubble->kind(), BubbleKind::Quiz);
+    QPushButton *review = bubble->reviewButton();
+    QVERIFY(review);
+    QCOMPARE(bubble->contentRect().height(), review->height() - 10);
+    QCOMPARE(bubble->height(), review->height() + 90);
+
+    QTest::mouseClick(review, Qt::LeftButton);
+    QPointer<QAWindow> first = bubble->quizWindow();
+    QVERIFY(first);
+    QVERIFY(!first->parent());
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->windowTitle(), QStringLiteral("Q3"));
+    QCOMPARE(first->answer(), QStringLiteral("B"));
+    QVERIFY(m_host->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    first->close(); // 1111: hidden, kept until the next review
+    QVERIFY(!first->isVisible());
+    QVERIFY(first);
+    QVERIFY(!m_host->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    QTest::mouseClick(review, Qt::LeftButton);
+    QVERIFY(first.isNull());
+    QPointer<QAWindow> second = bubble->quizWindow();
+    QVERIFY(second);
+
+    QTest::keyClick(second.data(), Qt::Key_Escape); // 1110
+    QVERIFY(!bubble->quizWindow());
+    QTRY_VERIFY(second.isNull());
+}
+
+void TestBubble::reviewQuizGoesWithItsBubble()
+{
+    QString quiz = LessonFixture::quizItem(4);
+    API_MyAPI::GetBubbleText(quiz);
+    Bubble *bubble = make(QStringLiteral("<*qa") + quiz);
+    bubble->slot_CreateQAWindowFromReviewBtn();
+    QPointer<QAWindow> window = bubble->quizWindow();
+    QVERIFY(window);
+    delete bubble;
+    QVERIFY(window.isNull());
+}
+
+VERODESK_TEST_MAIN(TestBubble)
+#include "tst_bubble.moc"
