@@ -45,7 +45,12 @@ QString databasePath() { return sqliteDir() + QStringLiteral("info_laptop.db"); 
 QString tutorialDir() { return dataRoot() + QStringLiteral("novice_tutorial/"); }
 QString updateDir() { return dataRoot() + QStringLiteral("update/"); }
 
-QString installDir() { return QString::fromLatin1(kValues.installDir); }
+QString installDir()
+{
+    // Only tests replace it, so they never write to the real install folder.
+    const QString fromEnv = qEnvironmentVariable("VERODESK_INSTALL_DIR");
+    return fromEnv.isEmpty() ? QString::fromLatin1(kValues.installDir) : withTrailingSlash(fromEnv);
+}
 QString programName() { return QString::fromLatin1(kValues.programName); }
 QString learnerHome() { return QString::fromLatin1(kValues.learnerHome); }
 

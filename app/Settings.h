@@ -4,7 +4,8 @@
 
 // The program's fixed settings, in one place. Every path under the data root
 // is derived from it; VERODESK_DATA_ROOT replaces the data root (tests and the
-// demo use it), VERODESK_UPDATE_URL the update information address.
+// demo use it), VERODESK_UPDATE_URL the update information address,
+// VERODESK_INSTALL_DIR the install folder (tests only).
 namespace Settings {
 
 QString dataRoot();      // always ends in "/"
@@ -15,7 +16,7 @@ QString databasePath();  // sqliteDir + "info_laptop.db"
 QString tutorialDir();   // dataRoot + "novice_tutorial/"
 QString updateDir();     // dataRoot + "update/"
 
-QString installDir();    // where the restart script puts the new program
+QString installDir();    // where the restart script puts the new program; ends in "/"
 QString programName();   // "Verodesk"
 QString learnerHome();   // working directory of programs started by the launcher
 

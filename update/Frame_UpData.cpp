@@ -1,0 +1,400 @@
+#include "update/Frame_UpData.h"
+
+#include "app/API_MyDataPool.h"
+#include "app/Settings.h"
+#include "ui_Frame_UpData.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QPainter>
+
+namespace {
+
+const char kJsonPath01[] = "error code: jsonPath_01\nplease contact the official!";
+const char kJson02[] = "error code: json_02\nplease contact the official!";
+const char kJson03[] = "error code: json_03\nplease contact the official!";
+const char kPath04[] = "error code: path_04\nplease contact the official!";
+const char kMd505[] = "error code:md5_05\nplease contact the official!";
+const char kZip06[] = "error code: zip_06\nzip format error.\nplease contact the official!";
+
+const char kLabelStyle[] = "color:rgba(255,255,255,100%)";
+const char kProgressStyle[] =
+    "QProgressBar{height:8px;border-radius:0px;border:none;background:rgba(125,194,236,100%);}"
+    "QProgressBar::chunk{background:rgba(255,255,255,100%);border-radius:0px;}";
+
+int s_stallTimeoutMs = updata::kStallTimeoutMs;
+
+// Texts from the version file are shown as they are, never as markup.
+QMessageBox::StandardButton askBox(QWidget *parent, const QString &title, const QString &text,
+                                   QMessageBox::StandardButtons buttons,
+                                   QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(QMessageBox::Information, title, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultButton);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+} // namespace
+
+updata::updata(QWidget *parent) : QWidget(parent), ui(new Ui::Frame_UpData)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_background.load(QStringLiteral(":/UI/homePage/black.png"));
+
+    m_infoUrl = Settings::updateInfoUrl();
+    m_jsonDir = Settings::updateDir();
+    m_packageDir = Settings::updateDir();
+    connect(this, &updata::signal_downSoftware, this, &updata::slot_downSoftware,
+            Qt::QueuedConnection);
+
+    ui->textEdit->setPlainText(UpdateLogic::restartScript(m_packageDir, Settings::installDir(),
+                                                          Settings::programName()));
+    ui->textEdit->hide();
+    ui->label->hide();
+    ui->progressBar->hide();
+
+    m_stallTimer.setSingleShot(true);
+    m_stallTimer.setInterval(s_stallTimeoutMs);
+    connect(&m_stallTimer, &QTimer::timeout, this, &updata::slot_stalled);
+
+    const QUrl infoUrl(m_infoUrl);
+    if (!openOutputFile(infoUrl)) {
+        showError(QString::fromLatin1(kPath04));
+        finish();
+        return;
+    }
+    startRequest(infoUrl);
+}
+
+updata::~updata() = default;
+
+void updata::setStallTimeoutMsForTests(int ms)
+{
+    s_stallTimeoutMs = ms > 0 ? ms : kStallTimeoutMs;
+}
+
+bool updata::openOutputFile(const QUrl &url)
+{
+    const QString name = UpdateLogic::fileNameFromUrl(url);
+    if (!UpdateLogic::isSafeFileName(name)) {
+        qDebug() << "下载文件名不安全，拒绝写入:" << name;
+        showError(QString::fromLatin1(kJsonPath01));
+        return false;
+    }
+
+    const QString target = (m_stage == Stage::Information ? m_jsonDir : m_packageDir) + name;
+    if (!UpdateLogic::isInformationFileName(name) && !UpdateLogic::isPackageFileName(name)) {
+        showError(QString::fromLatin1(kZip06));
+        return false;
+    }
+    if (m_stage != Stage::Information || !UpdateLogic::isInformationFileName(name)) {
+        m_packageFileName = name;
+        m_programFileName = UpdateLogic::programFileNameOf(name);
+    }
+
+    m_file.setFileName(target);
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qDebug() << "无法打开输出文件:" << target << m_file.errorString();
+        showError(QString::fromLatin1(kJsonPath01));
+        return false;
+    }
+    return true;
+}
+
+void updata::startRequest(const QUrl &url)
+{
+    m_manager = new QNetworkAccessManager(this);
+    QNetworkRequest request(url);
+    // Certificate and host checks stay as they are; HTTPS never drops to HTTP.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_replyFailed = false;
+    m_reply = m_manager->get(request);
+    connect(m_reply, &QNetworkReply::finished, this, &updata::httpFinished);
+    connect(m_reply, &QIODevice::readyRead, this, &updata::httpReadyRead);
+    connect(m_reply, &QNetworkReply::downloadProgress, this,
+            &updata::doPorcessDownloadProgress);
+    connect(m_reply, &QNetworkReply::errorOccurred, this, &updata::NetWorkError);
+    m_stallTimer.setInterval(s_stallTimeoutMs);
+    m_stallTimer.start();
+}
+
+void updata::releaseRequest()
+{
+    m_stallTimer.stop();
+    if (m_reply) {
+        disconnect(m_reply, nullptr, this, nullptr);
+        m_reply->deleteLater();
+        m_reply = nullptr;
+    }
+    if (m_manager) {
+        m_manager->deleteLater();
+        m_manager = nullptr;
+    }
+    if (m_file.isOpen())
+        m_file.close();
+}
+
+void updata::httpReadyRead()
+{
+    if (!m_reply)
+        return;
+    m_stallTimer.start();
+    const QByteArray data = m_reply->readAll();
+    if (m_file.isOpen() && m_file.write(data) != data.size()) {
+        qDebug() << "写入下载文件失败:" << m_file.errorString();
+        m_replyFailed = true;
+    }
+}
+
+void updata::doPorcessDownloadProgress(qint64 bytesReceived, qint64 bytesTotal)
+{
+    Q_UNUSED(bytesReceived)
+    Q_UNUSED(bytesTotal)
+    if (m_reply)
+        m_stallTimer.start();
+}
+
+void updata::NetWorkError(QNetworkReply::NetworkError code)
+{
+    m_replyFailed = true;
+    qDebug() << "网络错误:" << code << (m_reply ? m_reply->errorString() : QString());
+}
+
+void updata::slot_stalled()
+{
+    qDebug() << "下载停滞超过" << m_stallTimer.interval() << "毫秒，终止";
+    m_replyFailed = true;
+    if (m_reply)
+        m_reply->abort();
+}
+
+void updata::httpFinished()
+{
+    if (!m_reply || sender() != m_reply)
+        return;
+    m_stallTimer.stop();
+    if (m_reply->error() != QNetworkReply::NoError)
+        m_replyFailed = true;
+    if (m_file.isOpen()) {
+        const QByteArray rest = m_reply->readAll();
+        if (m_file.write(rest) != rest.size())
+            m_replyFailed = true;
+        if (!m_file.flush())
+            m_replyFailed = true;
+        m_file.close();
+    }
+
+    if (m_stage == Stage::Information)
+        evaluateInformation();
+    else if (m_stage == Stage::Package)
+        checkAndInstallPackage();
+}
+
+void updata::evaluateInformation()
+{
+    QFile file(m_file.fileName());
+    if (!file.open(QIODevice::ReadOnly)) {
+        showError(QString::fromLatin1(kJson02));
+        finish();
+        return;
+    }
+    const QByteArray content = file.readAll();
+    file.close();
+
+    // A transfer that broke off or stalled is a failed download, even when
+    // what arrived happens to parse.
+    if (m_replyFailed
+        || UpdateLogic::parseVersionInfo(content, &m_info) != UpdateLogic::InfoResult::Ok) {
+        showError(QString::fromLatin1(kJson03));
+        finish();
+        return;
+    }
+    qDebug() << "最新版本:" << m_info.version << "大小(MB):" << m_info.sizeMB;
+
+    const QPointer<updata> self(this);
+    if (UpdateLogic::isNewerVersion(API_MyDataPool::software_version, m_info.version)) {
+        const QMessageBox::StandardButton answer = askBox(
+            this, QStringLiteral("update"),
+            QStringLiteral("The latest version is %1, is it updated now?").arg(m_info.version),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (!self)
+            return;
+        if (answer == QMessageBox::Yes)
+            emit signal_downSoftware();
+        else
+            finish();
+    } else {
+        askBox(this, QStringLiteral("Update"), QStringLiteral("Currently the latest version！"),
+               QMessageBox::Yes, QMessageBox::Yes);
+        if (self)
+            finish();
+    }
+}
+
+void updata::slot_downSoftware()
+{
+    if (m_closed || m_stage != Stage::Information)
+        return;
+    m_stage = Stage::Package;
+    releaseRequest();
+    API_MyAPI::msleep(20);
+    if (m_closed)
+        return;
+
+    const QUrl link(m_info.link);
+    if (!openOutputFile(link)) {
+        finish();
+        return;
+    }
+    if (link.scheme() != QLatin1String("https")) {
+        qDebug() << "软件包地址不是HTTPS，拒绝下载:" << m_info.link;
+        m_file.close();
+        showError(QString::fromLatin1(kMd505));
+        finish();
+        return;
+    }
+
+    ui->label->setStyleSheet(QString::fromLatin1(kLabelStyle));
+    ui->label->setText(QStringLiteral("Downloading"));
+    ui->progressBar->setMinimum(0);
+    ui->progressBar->setMaximum(0);
+    ui->progressBar->setStyleSheet(QString::fromLatin1(kProgressStyle));
+    ui->label->show();
+    ui->progressBar->show();
+
+    startRequest(link);
+}
+
+void updata::checkAndInstallPackage()
+{
+    const QString packagePath = m_file.fileName();
+    const bool failed = m_replyFailed;
+    releaseRequest();
+
+    const QString digest = failed ? QString() : UpdateLogic::fileMd5Hex(packagePath);
+    if (!UpdateLogic::digestMatches(digest, m_info.md5)) {
+        qDebug() << "MD5不一致:" << digest << m_info.md5;
+        showError(QString::fromLatin1(kMd505));
+        finish();
+        return;
+    }
+
+    const QPointer<updata> self(this);
+    const QMessageBox::StandardButton answer =
+        askBox(this, QStringLiteral("update"),
+               QStringLiteral("Restart the software to complete the update？"),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (!self)
+        return;
+    if (answer != QMessageBox::Yes) {
+        finish();
+        return;
+    }
+
+    m_stage = Stage::Installing;
+    // An earlier unpacked program must not pass for the new one.
+    if (QFileInfo::exists(packagePath) && UpdateLogic::isSafeFileName(m_programFileName)) {
+        const QString earlier = m_packageDir + m_programFileName;
+        if (QFileInfo(earlier).isSymLink() || QFileInfo::exists(earlier))
+            QFile::remove(earlier);
+    }
+
+    m_unzip = new QProcess(this);
+    m_unzip->setProgram(QStringLiteral("unzip"));
+    m_unzip->setArguments({QStringLiteral("-d"), m_packageDir, packagePath});
+    // Without a terminal unzip must not wait for a "replace?" answer.
+    m_unzip->setStandardInputFile(QProcess::nullDevice());
+    m_unzip->setStandardOutputFile(QProcess::nullDevice());
+    m_unzip->setStandardErrorFile(QProcess::nullDevice());
+    connect(m_unzip, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            &updata::slot_unzipFinished);
+    connect(m_unzip, &QProcess::errorOccurred, this, &updata::slot_unzipError);
+    m_unzip->start();
+}
+
+void updata::slot_unzipFinished(int exitCode, QProcess::ExitStatus status)
+{
+    if (m_closed)
+        return;
+    const bool unpacked =
+        UpdateLogic::unpackSucceeded(status == QProcess::NormalExit, exitCode, m_packageDir,
+                                     m_programFileName, Settings::programName());
+    if (!unpacked) {
+        qDebug() << "解压失败:" << exitCode << status << m_programFileName;
+        showError(QString::fromLatin1(kZip06));
+        finish();
+        return;
+    }
+    runRestartScript();
+}
+
+void updata::slot_unzipError(QProcess::ProcessError error)
+{
+    if (m_closed || error != QProcess::FailedToStart)
+        return;
+    qDebug() << "无法启动unzip";
+    showError(QString::fromLatin1(kZip06));
+    finish();
+}
+
+void updata::runRestartScript()
+{
+    const QString scriptPath = m_packageDir + QStringLiteral("restart.py");
+    const QByteArray text = UpdateLogic::restartScript(m_packageDir, Settings::installDir(),
+                                                       Settings::programName())
+                                .toUtf8();
+    QFile script(scriptPath);
+    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || script.write(text) != text.size() || !script.flush()) {
+        qDebug() << "无法写入重启脚本:" << scriptPath << script.errorString();
+        showError(QString::fromLatin1(kJsonPath01));
+        finish();
+        return;
+    }
+    script.close();
+
+    if (!QProcess::startDetached(QStringLiteral("python3"), {scriptPath})) {
+        qDebug() << "无法启动python3运行重启脚本";
+        finish();
+        return;
+    }
+    qDebug() << "重启脚本已启动:" << scriptPath;
+}
+
+void updata::showError(const QString &text)
+{
+    askBox(this, QStringLiteral("Error"), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void updata::finish()
+{
+    m_closed = true;
+    close();
+}
+
+void updata::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    QPainter painter(this);
+    painter.drawPixmap(QRect(0, 0, 1920, 1080), m_background);
+}
+
+void updata::closeEvent(QCloseEvent *event)
+{
+    m_closed = true;
+    m_stallTimer.stop();
+    if (m_reply) {
+        disconnect(m_reply, nullptr, this, nullptr);
+        m_reply->abort();
+    }
+    if (m_file.isOpen())
+        m_file.close();
+    event->accept();
+}
