@@ -17,9 +17,10 @@
 
 namespace {
 
-// A 1 x 1 animated picture is enough for QMovie.
+// A looping two-frame animation of 1 x 1 pixel.
 const QByteArray kTinyGif = QByteArray::fromHex(
-    "4749463839610100010080000000000000ffffff21f90401000000002c00000000010001000002024401003b");
+    "47494638396101000100800000000000ffffff21ff0b4e45545343415045322e30030100000021f904000"
+    "a0000002c000000000100010000020244010021f904000a0000002c00000000010001000002024401003b");
 
 const QString kSubject = QStringLiteral("python");
 const QString kPart = QStringLiteral("Basics");
