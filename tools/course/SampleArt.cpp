@@ -425,10 +425,10 @@ QImage htmlSlide(const Theme &theme, const QString &heading, const QString &html
     begin(p);
     const QRect body = slideFrame(p, theme, heading);
     QTextDocument doc;
-    doc.setDefaultFont(sans(40));
+    doc.setDefaultFont(sans(50));
     doc.setTextWidth(body.width());
     doc.setHtml(QStringLiteral("<div style='color:#282c34'>") + html + QStringLiteral("</div>"));
-    int pixels = 40;
+    int pixels = 50;
     while (doc.size().height() > body.height() && pixels > 20) {
         pixels -= 2;
         doc.setDefaultFont(sans(pixels));
@@ -514,19 +514,19 @@ QImage tutorialPage(int page)
     const QRect quorvale(screen.x() + 520, screen.y() + 140, 380, 420);
     const QRect launcher(screen.x() + 960, screen.y() + 140, 360, 420);
     const QRect topBar(screen.x() + 40, screen.y() + 30, screen.width() - 80, 70);
-    auto tile = [&](const QRect &r, const QColor &c, const QString &text, bool lit) {
+    auto tile = [&](const QRect &r, const QColor &c, const QString &text, bool lit, int pixels) {
         p.setPen(lit ? QPen(QColor(255, 230, 0), 10) : QPen(QColor(255, 255, 255, 120), 3));
         p.setBrush(lit ? c : c.darker(170));
         p.drawRoundedRect(r, 24, 24);
         p.setPen(lit ? Qt::white : QColor(255, 255, 255, 140));
-        p.setFont(sans(44, true));
+        p.setFont(sans(pixels, true));
         p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, text);
     };
-    tile(python, QColor(55, 118, 171), QStringLiteral("Python"), page == 1);
-    tile(quorvale, QColor(236, 112, 55), QStringLiteral("Quorvale"), page == 1);
-    tile(launcher, QColor(90, 180, 120), QStringLiteral("Programs\n&\nweb links"), page == 2);
-    tile(topBar, QColor(120, 120, 160), QStringLiteral("your name   ·   account   ·   update   ·   desktop   ·   power"),
-         page == 3);
+    tile(python, QColor(55, 118, 171), QStringLiteral("Python"), page == 1, 56);
+    tile(quorvale, QColor(236, 112, 55), QStringLiteral("Quorvale"), page == 1, 56);
+    tile(launcher, QColor(90, 180, 120), QStringLiteral("Programs\n&\nweb links"), page == 2, 48);
+    tile(topBar, QColor(120, 120, 160),
+         QStringLiteral("your name  ·  account  ·  update  ·  desktop  ·  power"), page == 3, 30);
 
     QString heading;
     QString words;

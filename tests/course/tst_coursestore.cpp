@@ -1,0 +1,377 @@
+#include "app/API_MyAPIs.h"
+#include "app/Settings.h"
+#include "course/CourseStore.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QByteArray enciphered(const QByteArray &plain)
+{
+    QByteArray out;
+    API_MyAPI::XorEncryAndDecry(plain, out, Settings::documentKey());
+    return out;
+}
+
+} // namespace
+
+class TestCourseStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void catalog_data();
+    void catalog();
+    void catalogMissing();
+
+    void xorRoundTrip();
+    void temporaryName_data();
+    void temporaryName();
+
+    void decipherEmptyFile();
+    void decipherRoundTrip();
+    void decipherEmptyPath();
+    void memoSparesSecondDecipher();
+    void failureIsTriedAgain();
+    void missingTempDirFails();
+    void sharedTemporaryNameKeepsEachSource();
+    void sharedTemporaryNameAcrossInstances();
+    void deletedTemporaryIsWrittenAgain();
+
+    void readFileContent_data();
+    void readFileContent();
+
+    void slideListNumericOrder();
+    void slideListMixedSuffixes();
+    void resortFiles_data();
+    void resortFiles();
+    void partner_data();
+    void partner();
+
+private:
+    QString source(const QString &relative, const QByteArray &plain);
+
+    QScopedPointer<QTemporaryDir> m_dir;
+};
+
+void TestCourseStore::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    QDir temp(Settings::tempDir());
+    for (const QString &name : temp.entryList(QDir::Files | QDir::Hidden))
+        QVERIFY(temp.remove(name));
+}
+
+QString TestCourseStore::source(const QString &relative, const QByteArray &plain)
+{
+    const QString path = m_dir->filePath(relative);
+    if (!TestSupport::writeFile(path, enciphered(plain)))
+        return QString();
+    return path;
+}
+
+void TestCourseStore::catalog_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("entries");
+
+    QTest::newRow("crlf, blank lines, no final line end")
+        << QByteArray("Lesson_one\r\n\r\nLesson two\r\n\n\r\nLast")
+        << QStringList{"Lesson_one", "Lesson two", "Last"};
+    QTest::newRow("cr only") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+    QTest::newRow("leading blank lines") << QByteArray("\n\n\r\na\n") << QStringList{"a"};
+    QTest::newRow("spaces-only line is an entry")
+        << QByteArray("a\n   \nb\n") << QStringList{"a", "   ", "b"};
+    QTest::newRow("spaces around are kept") << QByteArray(" a \n") << QStringList{" a "};
+    QTest::newRow("nul ends reading")
+        << QByteArray("one\ntwo\0three\n", 14) << QStringList{"one", "two"};
+    QTest::newRow("nul first") << QByteArray("\0one\n", 5) << QStringList{};
+    QTest::newRow("utf-8") << QByteArray("第一课\nLoops_and_lists\n")
+                           << QStringList{QStringLiteral("第一课"), "Loops_and_lists"};
+    QTest::newRow("invalid utf-8 is replaced, not dropped")
+        << QByteArray("ok\n\xff" "X\n")
+        << QStringList{"ok", QString(QChar(QChar::ReplacementCharacter)) + QLatin1Char('X')};
+    QTest::newRow("empty") << QByteArray() << QStringList{};
+}
+
+void TestCourseStore::catalog()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, entries);
+    QVERIFY(TestSupport::writeFile(m_dir->filePath("part/catalog.txt"), bytes));
+    API_MyAPI api;
+    QCOMPARE(api.GetCatalog(m_dir->filePath("part"), "catalog"), entries);
+}
+
+void TestCourseStore::catalogMissing()
+{
+    API_MyAPI api;
+    QVERIFY(api.GetCatalog(m_dir->filePath("nowhere"), "catalog").isEmpty());
+}
+
+void TestCourseStore::xorRoundTrip()
+{
+    QByteArray all;
+    for (int i = 0; i < 256; ++i)
+        all.append(char(i));
+    const QByteArray input = all;
+    QByteArray out("x"); // grows as needed
+    API_MyAPI::XorEncryAndDecry(input, out, char(0x0f));
+    QCOMPARE(input, all);
+    QCOMPARE(out.size(), 256);
+    QCOMPARE(out.at(0x30), char(0x3f));
+    QCOMPARE(out.at(0xff), char(0xf0));
+    QByteArray back;
+    API_MyAPI::XorEncryAndDecry(out, back, char(0x0f));
+    QCOMPARE(back, all);
+}
+
+void TestCourseStore::temporaryName_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("every .et removed") << "/c/a.eta.et" << ".temp_aa";
+    QTest::newRow("lesson") << "/c/Text/L/L.txt.et" << ".temp_L.txt";
+    QTest::newRow("directory does not count") << "/c/PPT/lesson-b/3.JPG.et" << ".temp_3.JPG";
+    QTest::newRow("case-sensitive") << "/c/a.ET" << ".temp_a.ET";
+    QTest::newRow("unicode") << QStringLiteral("/c/幻灯片12.JPG.et")
+                             << QStringLiteral(".temp_幻灯片12.JPG");
+}
+
+void TestCourseStore::temporaryName()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, name);
+    QCOMPARE(CourseStore::temporaryName(source), name);
+}
+
+void TestCourseStore::decipherEmptyFile()
+{
+    const QString src = source("empty.txt.et", QByteArray());
+    API_MyAPI api;
+    const QString temp = api.DocDecrypt(src);
+    QCOMPARE(temp, Settings::tempDir() + ".temp_empty.txt");
+    QVERIFY(QFileInfo(temp).isFile());
+    QCOMPARE(QFileInfo(temp).size(), 0);
+}
+
+void TestCourseStore::decipherRoundTrip()
+{
+    const QByteArray plain("<*h1\r\nHello\r\n*>\x00\xff", 17);
+    const QString src = source("Text/L/L.txt.et", plain);
+    API_MyAPI api;
+    const QString temp = api.DocDecrypt(src);
+    QCOMPARE(readAll(temp), plain);
+    // Deciphering the deciphered bytes again gives back the .et bytes.
+    QCOMPARE(enciphered(readAll(temp)), readAll(src));
+    QCOMPARE(api.tempDocDecryptStrList, QStringList{src});
+}
+
+void TestCourseStore::decipherEmptyPath()
+{
+    API_MyAPI api;
+    QCOMPARE(api.DocDecrypt(QString()), QStringLiteral("文件不存在"));
+    QCOMPARE(api.DocDecrypt(QString()), QStringLiteral("文件不存在"));
+}
+
+void TestCourseStore::memoSparesSecondDecipher()
+{
+    const QString src = source("a/3.JPG.et", "first");
+    API_MyAPI api;
+    const QString temp = api.DocDecrypt(src);
+    QCOMPARE(readAll(temp), QByteArray("first"));
+    // Changing the source shows whether it is read again: it is not.
+    QVERIFY(TestSupport::writeFile(src, enciphered("second")));
+    QCOMPARE(api.DocDecrypt(src), temp);
+    QCOMPARE(readAll(temp), QByteArray("first"));
+    QCOMPARE(api.tempDocDecryptStrList, QStringList{src});
+
+    api.clearTempDocDecryptStrList();
+    QVERIFY(api.tempDocDecryptStrList.isEmpty());
+    QVERIFY(QFileInfo::exists(temp)); // files stay
+    QCOMPARE(api.DocDecrypt(src), temp);
+    QCOMPARE(readAll(temp), QByteArray("second"));
+}
+
+void TestCourseStore::failureIsTriedAgain()
+{
+    const QString src = m_dir->filePath("late/intro.png.et");
+    API_MyAPI api;
+    QCOMPARE(api.DocDecrypt(src), QString());
+    QVERIFY(!QFileInfo::exists(Settings::tempDir() + ".temp_intro.png"));
+    QVERIFY(api.tempDocDecryptStrList.isEmpty());
+    QVERIFY(TestSupport::writeFile(src, enciphered("picture")));
+    const QString temp = api.DocDecrypt(src);
+    QCOMPARE(temp, Settings::tempDir() + ".temp_intro.png");
+    QCOMPARE(readAll(temp), QByteArray("picture"));
+}
+
+void TestCourseStore::missingTempDirFails()
+{
+    const QString src = source("x.txt.et", "text");
+    QVERIFY(QDir().rename(Settings::tempDir(), m_dir->filePath("moved-temp")));
+    API_MyAPI api;
+    const QString result = api.DocDecrypt(src);
+    const bool created = QFileInfo::exists(Settings::tempDir());
+    QVERIFY(QDir().rename(m_dir->filePath("moved-temp"), Settings::tempDir()));
+    QCOMPARE(result, QString());
+    QVERIFY(!created); // never made by the program
+    QCOMPARE(api.DocDecrypt(src), Settings::tempDir() + ".temp_x.txt");
+}
+
+void TestCourseStore::sharedTemporaryNameKeepsEachSource()
+{
+    // The Text and PPT introduction pictures of a class share one name.
+    const QString text = source("Text/A/icon/A.png.et", "text picture");
+    const QString slides = source("PPT/A/icon/A.png.et", "slide picture");
+    API_MyAPI api;
+    const QString temp = api.DocDecrypt(text);
+    QCOMPARE(api.DocDecrypt(slides), temp);
+    QCOMPARE(readAll(temp), QByteArray("slide picture"));
+    QCOMPARE(api.DocDecrypt(text), temp);
+    QCOMPARE(readAll(temp), QByteArray("text picture"));
+    QCOMPARE(api.DocDecrypt(slides), temp);
+    QCOMPARE(readAll(temp), QByteArray("slide picture"));
+    QCOMPARE(api.tempDocDecryptStrList, (QStringList{text, slides}));
+}
+
+void TestCourseStore::sharedTemporaryNameAcrossInstances()
+{
+    // The same slide name in two classes, shown by two windows.
+    const QString a = source("PPT/a/1.JPG.et", "slide of a");
+    const QString b = source("PPT/b/1.JPG.et", "slide of b");
+    API_MyAPI first;
+    API_MyAPI second;
+    const QString temp = first.DocDecrypt(a);
+    QCOMPARE(second.DocDecrypt(b), temp);
+    QCOMPARE(first.DocDecrypt(a), temp);
+    QCOMPARE(readAll(temp), QByteArray("slide of a"));
+    QCOMPARE(second.DocDecrypt(b), temp);
+    QCOMPARE(readAll(temp), QByteArray("slide of b"));
+}
+
+void TestCourseStore::deletedTemporaryIsWrittenAgain()
+{
+    const QString src = source("PPT/c/2.JPG.et", "slide");
+    API_MyAPI api;
+    const QString temp = api.DocDecrypt(src);
+    QVERIFY(QFile::remove(temp)); // the class list's cleanup
+    QCOMPARE(api.DocDecrypt(src), temp);
+    QCOMPARE(readAll(temp), QByteArray("slide"));
+}
+
+void TestCourseStore::readFileContent_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    const QString sample = QStringLiteral("<*text\r\n你好 Hello\r\n*>");
+    QTest::newRow("utf-8 (locale)") << sample.toUtf8() << sample;
+    QTest::newRow("utf-8 bom") << QByteArray("\xef\xbb\xbf") + sample.toUtf8() << sample;
+    QByteArray utf16("\xff\xfe");
+    for (const QChar c : sample) {
+        utf16.append(char(c.unicode() & 0xff));
+        utf16.append(char(c.unicode() >> 8));
+    }
+    QTest::newRow("utf-16le bom") << utf16 << sample;
+    QTest::newRow("empty") << QByteArray() << QString();
+}
+
+void TestCourseStore::readFileContent()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    const QString path = m_dir->filePath("doc.txt");
+    QVERIFY(TestSupport::writeFile(path, bytes));
+    QCOMPARE(API_MyAPI::ReadFileContent(path), text);
+    QCOMPARE(API_MyAPI::ReadFileContent(m_dir->filePath("missing.txt")), QString());
+}
+
+void TestCourseStore::slideListNumericOrder()
+{
+    QDir dir(m_dir->path());
+    QVERIFY(dir.mkpath("slides/7.PNG.et")); // a folder is no slide
+    QStringList expected;
+    for (int i = 1; i <= 12; ++i) {
+        const QString name = QString::number(i) + (i == 1 ? ".jpg.et" : ".JPG.et");
+        QVERIFY(TestSupport::writeFile(m_dir->filePath("slides/" + name), "x"));
+        expected.append(name);
+    }
+    for (const char *other : {"3.gif", "4.JPG", "notes.txt", "5.GIF.et"})
+        QVERIFY(TestSupport::writeFile(m_dir->filePath(QStringLiteral("slides/") + other), "x"));
+    QCOMPARE(API_MyAPI::GetSlideList(m_dir->filePath("slides")), expected);
+}
+
+void TestCourseStore::slideListMixedSuffixes()
+{
+    for (const char *name : {"e.bmp.et", "c.PNG.et", "b.JPEG.et", "a.PNG.et", "d.JPG.et"})
+        QVERIFY(TestSupport::writeFile(m_dir->filePath(QStringLiteral("s/") + name), "x"));
+    QCOMPARE(API_MyAPI::GetSlideList(m_dir->filePath("s")),
+             (QStringList{"a.PNG.et", "c.PNG.et", "d.JPG.et", "e.bmp.et", "b.JPEG.et"}));
+    QVERIFY(API_MyAPI::GetSlideList(m_dir->filePath("none")).isEmpty());
+}
+
+void TestCourseStore::resortFiles_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("sorted");
+    QTest::newRow("numbers")
+        << QStringList{"1.JPG.et", "10.JPG.et", "11.JPG.et", "2.JPG.et", "3.JPG.et"}
+        << QStringList{"1.JPG.et", "2.JPG.et", "3.JPG.et", "10.JPG.et", "11.JPG.et"};
+    QTest::newRow("suffixes") << QStringList{"a.PNG.et", "b.JPEG.et", "c.PNG.et", "d.JPG.et"}
+                              << QStringList{"a.PNG.et", "c.PNG.et", "d.JPG.et", "b.JPEG.et"};
+    QTest::newRow("first without partner keeps order")
+        << QStringList{"x.png.et", "yy.png.et", "zz1.png.et", "zz2.png.et"}
+        << QStringList{"x.png.et", "yy.png.et", "zz1.png.et", "zz2.png.et"};
+    QTest::newRow("three lengths")
+        << QStringList{"1.J", "10.J", "100.J", "11.J", "2.J", "3.J"}
+        << QStringList{"1.J", "2.J", "3.J", "10.J", "11.J", "100.J"};
+    QTest::newRow("one") << QStringList{"1.JPG.et"} << QStringList{"1.JPG.et"};
+    QTest::newRow("none") << QStringList{} << QStringList{};
+}
+
+void TestCourseStore::resortFiles()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, sorted);
+    API_MyAPI::ResortFiles(names);
+    QCOMPARE(names, sorted);
+}
+
+void TestCourseStore::partner_data()
+{
+    QTest::addColumn<QString>("slide");
+    QTest::addColumn<QString>("partner");
+    QTest::newRow("JPEG") << QStringLiteral("/p/幻灯片3.JPEG.et") << QStringLiteral("/p/幻灯片3.gif");
+    QTest::newRow("JPG") << "/p/12.JPG.et" << "/p/12.gif";
+    QTest::newRow("jpg") << "/p/a.jpg.et" << "/p/a.gif";
+    QTest::newRow("PNG") << "a.PNG.et" << "a.gif";
+    QTest::newRow("png") << "a.png.et" << "a.gif";
+    QTest::newRow("BMP") << "a.BMP.et" << "a.gif";
+    QTest::newRow("bmp") << "a.bmp.et" << "a.gif";
+    QTest::newRow("mixed case has none") << "x.Png.et" << QString();
+    QTest::newRow("not enciphered has none") << "x.JPG" << QString();
+    QTest::newRow("jpeg lower has none") << "x.jpeg.et" << QString();
+}
+
+void TestCourseStore::partner()
+{
+    QFETCH(QString, slide);
+    QFETCH(QString, partner);
+    QCOMPARE(API_MyAPI::GetAnimationPartnerPath(slide), partner);
+}
+
+VERODESK_TEST_MAIN(TestCourseStore)
+#include "tst_coursestore.moc"
