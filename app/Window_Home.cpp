@@ -6,6 +6,7 @@
 #include "app/Settings.h"
 #include "app/Window_NoviceTutorial.h"
 #include "course/Window_SubjectSelect.h"
+#include "update/Frame_UpData.h"
 #include "ui_Window_Home.h"
 
 #include <QApplication>
@@ -451,6 +452,13 @@ void HomePage::on_btn_poweroff_clicked()
 
 void HomePage::on_btn_update_clicked()
 {
+    QPointer<updata> update = new updata(this);
+    // Its first step failed inside the constructor: it has closed itself.
+    if (!update || update->isClosed())
+        return;
+    update->move(0, 0);
+    update->resize(1920, 1080);
+    update->showFullScreen();
 }
 
 void HomePage::slot_update() { on_btn_update_clicked(); }

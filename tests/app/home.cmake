@@ -7,3 +7,4 @@ target_compile_definitions(tst_singleapplication PRIVATE
 add_dependencies(tst_singleapplication singleapp_probe)
 
 verodesk_add_test(tst_homepage SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_homepage.cpp)
+verodesk_add_test(tst_launcher SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_launcher.cpp)

@@ -1,0 +1,279 @@
+#include "TestSupport.h"
+#include "app/API_MyDataPool.h"
+#include "app/Frame_APPButton.h"
+#include "app/Settings.h"
+#include "app/Window_Home.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+const char kSvg[] = "<svg xmlns='http://www.w3.org/2000/svg' width='48' height='48'>"
+                    "<rect width='48' height='48' fill='#ff0000'/></svg>";
+
+bool hasVisiblePixel(const QLabel *label)
+{
+    const QImage image = label->pixmap(Qt::ReturnByValue).toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return true;
+    return false;
+}
+
+} // namespace
+
+// Records what the launcher hands to the web browser.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+class TestLauncher : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_output;
+
+    QLabel *icon(APPButton &button) { return button.findChild<QLabel *>(QStringLiteral("label")); }
+
+    QStringList stubRuns() const
+    {
+        QFile file(m_output);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        API_MyDataPool::g_fontName = QStringLiteral("Nunito");
+        API_MyDataPool::g_appName_font_size = 12;
+        // A program on PATH that writes its working directory.
+        m_output = m_dir.path() + QStringLiteral("/runs.txt");
+        const QString bin = m_dir.path() + QStringLiteral("/bin");
+        const QString stub = bin + QStringLiteral("/vdstub");
+        QVERIFY(TestSupport::writeFile(stub, "#!/bin/sh\npwd -P >> \"$VD_STUB_OUT\"\n"));
+        QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(TestSupport::writeFile(bin + QStringLiteral("/quorvale"), "#!/bin/sh\n"));
+        QFile::setPermissions(bin + QStringLiteral("/quorvale"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", (bin + QLatin1Char(':') + qEnvironmentVariable("PATH")).toUtf8());
+        qputenv("VD_STUB_OUT", m_output.toUtf8());
+    }
+
+    void init() { QFile::remove(m_output); }
+
+    void entrySplitting_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("iconName");
+        QTest::newRow("plain") << "geany_Geany_geany" << "geany" << "Geany" << "geany";
+        QTest::newRow("spaces") << "lxtask_Task Manager_utilities-system-monitor" << "lxtask"
+                                << "Task Manager" << "utilities-system-monitor";
+        QTest::newRow("dash in id") << "chromium-browser_Chromium_chromium" << "chromium-browser"
+                                    << "Chromium" << "chromium";
+        QTest::newRow("empty field kept") << "a__c" << "a" << "" << "c";
+        QTest::newRow("extra field ignored") << "a_b_c_d" << "a" << "b" << "c";
+        QTest::newRow("missing fields") << "solo" << "solo" << "" << "";
+    }
+
+    void entrySplitting()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, id);
+        QFETCH(QString, name);
+        QFETCH(QString, iconName);
+        APPButton button(entry, nullptr, false);
+        QCOMPARE(button.id(), id);
+        QCOMPARE(button.name(), name);
+        QCOMPARE(button.iconName(), iconName);
+    }
+
+    void tabsAndEntries()
+    {
+        HomePage page;
+        auto *tabs = page.findChild<QTabWidget *>(QStringLiteral("tabW_APP"));
+        QStringList titles;
+        for (int i = 0; i < tabs->count(); ++i)
+            titles << tabs->tabText(i);
+        QCOMPARE(titles, (QStringList{"Programing", "Accessories", "Multimedia", "Link"}));
+
+        const QList<QStringList> expected = {
+            {"quorvale", "thonny", "geany", "arduino"},
+            {"lxterminal", "lxtask", "xarchiver", "galculator", "pcmanfm", "mousepad"},
+            {"vlc", "chromium-browser"},
+            {"forum", "tambrel"},
+        };
+        for (int i = 0; i < tabs->count(); ++i) {
+            auto *list = tabs->widget(i)->findChild<QListWidget *>();
+            QVERIFY(list);
+            QStringList ids;
+            for (int row = 0; row < list->count(); ++row) {
+                QCOMPARE(list->item(row)->flags(), Qt::NoItemFlags);
+                ids << qobject_cast<APPButton *>(list->itemWidget(list->item(row)))->id();
+            }
+            QCOMPARE(ids, expected.at(i));
+        }
+    }
+
+    void icons_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("program picture") << "quorvale_Qourvale_my-quorvale" << true;
+        QTest::newRow("theme folder") << "geany_Geany_geany" << true;
+        QTest::newRow("desktop icon theme") << "thonny_Thonny_thonny" << true;
+        QTest::newRow("no picture anywhere") << "vdstub_Stub_no-such-icon" << false;
+    }
+
+    void icons()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, visible);
+        const QString folder = m_dir.path() + QStringLiteral("/numix/");
+        QVERIFY(TestSupport::writeFile(folder + QStringLiteral("geany.svg"), kSvg));
+        APPButton::setIconThemeDirectory(folder);
+
+        // The desktop's own theme knows "thonny" only.
+        const QString themes = m_dir.path() + QStringLiteral("/icons");
+        QVERIFY(TestSupport::writeFile(themes + QStringLiteral("/vdtest/index.theme"),
+                                       "[Icon Theme]\nName=vdtest\nDirectories=48/apps\n\n"
+                                       "[48/apps]\nSize=48\nType=Fixed\n"));
+        QImage red(48, 48, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        QVERIFY(QDir().mkpath(themes + QStringLiteral("/vdtest/48/apps")));
+        QVERIFY(red.save(themes + QStringLiteral("/vdtest/48/apps/thonny.png")));
+        QIcon::setThemeSearchPaths({themes});
+        QIcon::setThemeName(QStringLiteral("vdtest"));
+
+        APPButton button(entry);
+        QVERIFY(button.isIconLoaded());
+        QCOMPARE(hasVisiblePixel(icon(button)), visible);
+        const int m = int(button.findChild<QLabel *>(QStringLiteral("label"))->width());
+        QCOMPARE(m, int(API_MyAPI().fx * 150));
+    }
+
+    void iconsWaitWhenAsked()
+    {
+        APPButton button(QStringLiteral("quorvale_Qourvale_my-quorvale"), nullptr, false);
+        QVERIFY(!hasVisiblePixel(icon(button)));
+        button.loadIcon();
+        QVERIFY(hasVisiblePixel(icon(button)));
+    }
+
+    void leftPressStartsProgramInWorkingDirectory_data()
+    {
+        QTest::addColumn<bool>("folderExists");
+        QTest::newRow("folder") << true;
+        QTest::newRow("missing folder keeps ours") << false;
+    }
+
+    void leftPressStartsProgramInWorkingDirectory()
+    {
+        QFETCH(bool, folderExists);
+        APPButton button(QStringLiteral("vdstub_Stub_no-such-icon"));
+        QCOMPARE(button.workingDirectory(), Settings::learnerHome());
+
+        const QString work = m_dir.path() + QStringLiteral("/work");
+        QVERIFY(QDir().mkpath(work));
+        button.setWorkingDirectory(folderExists ? work : m_dir.path() + QStringLiteral("/gone"));
+        QSignalSpy entered(&button, &APPButton::signal_appEnter);
+        QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(entered.count(), 1);
+        QTRY_COMPARE(stubRuns().size(), 1);
+        const QString expected = folderExists ? QDir(work).canonicalPath() : QDir::current().canonicalPath();
+        QCOMPARE(stubRuns().first(), expected);
+    }
+
+    void rightPressDoesNothing()
+    {
+        APPButton button(QStringLiteral("vdstub_Stub_no-such-icon"));
+        button.setWorkingDirectory(m_dir.path());
+        QSignalSpy entered(&button, &APPButton::signal_appEnter);
+        QTest::mousePress(&button, Qt::RightButton, {}, QPoint(5, 5));
+        QCOMPARE(entered.count(), 0);
+        // A left press afterwards is the only start.
+        QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_COMPARE(stubRuns().size(), 1);
+        QTest::qWait(300);
+        QCOMPARE(stubRuns().size(), 1);
+        QCOMPARE(entered.count(), 1);
+    }
+
+    void linksOpenWebAddresses_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("forum") << "forum_Forum_my-forum" << Settings::forumUrl();
+        QTest::newRow("tambrel") << "tambrel_Tambrel_my-tambrel" << Settings::websiteUrl();
+    }
+
+    void linksOpenWebAddresses()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, url);
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+        APPButton button(entry);
+        QSignalSpy entered(&button, &APPButton::signal_appEnter);
+        QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(5, 5));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QCOMPARE(recorder.urls, QList<QUrl>{QUrl(url)});
+        QCOMPARE(entered.count(), 1);
+    }
+
+    void hoverShowsFrame()
+    {
+        APPButton button(QStringLiteral("geany_Geany_geany"));
+        button.show();
+        auto *frame = button.findChild<QLabel *>(QStringLiteral("label_hover"));
+        auto *name = button.findChild<QLabel *>(QStringLiteral("appName"));
+        QVERIFY(!frame->isVisible());
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(&button, &enter);
+        QVERIFY(frame->isVisible());
+        QCOMPARE(name->palette().color(QPalette::WindowText), QColor(197, 239, 254));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&button, &leave);
+        QVERIFY(!frame->isVisible());
+        QCOMPARE(name->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    }
+
+    void launcherPressHidesHomePage()
+    {
+        HomePage page;
+        page.showFullScreen();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        APPButton *quorvale = nullptr;
+        for (APPButton *button : page.findChildren<APPButton *>())
+            if (button->id() == QLatin1String("quorvale"))
+                quorvale = button;
+        QVERIFY(quorvale);
+        QTest::mousePress(quorvale, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(!page.isVisible());
+    }
+};
+
+VERODESK_TEST_MAIN(TestLauncher)
+#include "tst_launcher.moc"
