@@ -193,16 +193,16 @@ QStringList gifNames(const QString &description)
     if (m.isEmpty())
         return names;
 
-    // Every match start inside m counts, overlapping ones too; a match can
-    // only start at an "href=".
+    // Every match start inside m counts, overlapping ones too. m is one line
+    // ending in "gif'>", so a match starts at every "href=" that leaves at
+    // least one character before that ending: counted without the regex,
+    // which would rescan m once per anchor.
     quint8 n = 0;
     const QString hrefStart = QStringLiteral("href=");
-    for (int pos = m.indexOf(hrefStart); pos >= 0; pos = m.indexOf(hrefStart, pos + 1)) {
-        if (anchor.match(m, pos, QRegularExpression::NormalMatch,
-                         QRegularExpression::AnchoredMatchOption)
-                .hasMatch())
-            ++n;
-    }
+    const int lastStart = m.size() - 11; // "href=" + one character + "gif'>"
+    for (int pos = m.indexOf(hrefStart); pos >= 0 && pos <= lastStart;
+         pos = m.indexOf(hrefStart, pos + 1))
+        ++n;
 
     const QString open = QStringLiteral("href='");
     const QString nameEnd = QStringLiteral(".gif'>");
