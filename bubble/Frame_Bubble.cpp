@@ -80,6 +80,9 @@ Bubble::Bubble(const QString &classFolder, const QString &itemText, QWidget *par
 
 Bubble::~Bubble()
 {
+    // The stream must not stay deaf when a bubble goes with a window still open.
+    if ((m_picBrowser && m_picBrowser->isVisible()) || (m_quizWindow && m_quizWindow->isVisible()))
+        setHolderIgnoresMouse(false);
     // A review quiz window has no parent; it goes with the bubble that opened it.
     delete m_quizWindow.data();
 }

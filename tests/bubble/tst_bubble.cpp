@@ -301,8 +301,10 @@ void TestBubble::reviewQuizGoesWithItsBubble()
     bubble->slot_CreateQAWindowFromReviewBtn();
     QPointer<QAWindow> window = bubble->quizWindow();
     QVERIFY(window);
+    QVERIFY(m_host->testAttribute(Qt::WA_TransparentForMouseEvents));
     delete bubble;
     QVERIFY(window.isNull());
+    QVERIFY(!m_host->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
 VERODESK_TEST_MAIN(TestBubble)
