@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 
 namespace {
@@ -59,6 +60,11 @@ catalog::catalog(int index, const QString &subject, const QString &part, const Q
     m_api.setSizePos(ui->label_number, QStringLiteral("pos"), index <= 8 ? 450 : 420, 10, 0, 0);
 
     for (QLabel *label : {ui->label_chapter, ui->label_title, ui->label_number}) {
+        // Inside a list view the labels draw with the view's text role.
+        QPalette palette = label->palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setBrush(group, QPalette::Text, palette.brush(group, QPalette::WindowText));
+        label->setPalette(palette);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->raise();
     }

@@ -151,8 +151,9 @@ void ClassList::setupWidgets()
     ui->label_title->setFixedSize(panel.width(), QFontMetrics(titleFont).height());
     ui->label_title->move(panel.x(), panel.y() + int(40.0f * m_api.fx));
 
+    // Scaled like the panel, so the picture stays inside it on smaller screens.
     ui->widget->setFixedSize(panel.width(), int(760.0f * m_api.fy));
-    ui->widget->move(panel.x(), 240);
+    ui->widget->move(panel.x(), int(240.0f * m_api.fyPos));
     ui->label_pic->setScaledContents(true);
 }
 
@@ -196,7 +197,9 @@ void ClassList::showIntroduce(int index)
         return;
     }
     ui->label_pic->setPixmap(QPixmap::fromImage(image));
-    ui->label_pic->setFixedSize(image.size());
+    // Introduction pictures are drawn for the design screen.
+    ui->label_pic->setFixedSize(int(float(image.width()) * m_api.fx),
+                                int(float(image.height()) * m_api.fy));
 }
 
 void ClassList::slot_itemClicked(int index)

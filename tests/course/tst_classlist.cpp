@@ -318,8 +318,12 @@ void TestClassList::entriesAreNumbered()
     QWidget *third = listWidget->itemWidget(listWidget->item(2));
     QCOMPARE(third->findChild<QLabel *>(QStringLiteral("label_chapter"))->text(),
              QStringLiteral("NO.3"));
-    QCOMPARE(third->findChild<QLabel *>(QStringLiteral("label_title"))->text(),
-             QStringLiteral("Bubble c"));
+    auto *title = third->findChild<QLabel *>(QStringLiteral("label_title"));
+    QCOMPARE(title->text(), QStringLiteral("Bubble c"));
+    // Drawn white inside the list, whichever role the view hands down.
+    QCOMPARE(title->palette().color(title->foregroundRole()), QColor(255, 255, 255));
+    auto *number = third->findChild<QLabel *>(QStringLiteral("label_number"));
+    QCOMPARE(number->palette().color(number->foregroundRole()), QColor(255, 255, 255, 50));
     QCOMPARE(listWidget->item(2)->sizeHint(), QSize(530, 140));
     QCOMPARE(listWidget->item(2)->flags(), Qt::NoItemFlags);
 }
