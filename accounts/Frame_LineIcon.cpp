@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QWidgetAction>
 
 namespace {
@@ -18,6 +19,28 @@ const char kFieldStyle[] = "color:rgb(51,51,51);border:1px solid rgb(221,221,221
                            "border-radius:4px;background:rgba(255,255,255,0);";
 const char kPlainBorder[] = "border: 1px solid rgb(221,221,221);border-radius:4px;";
 const char kRedBorder[] = "border: 2px solid rgb(255,0,0);border-radius:4px;";
+
+// A line edit gives its leading widget a box derived from the small icon
+// size; the field icons are larger than the default 16 pixels.
+class FieldStyle : public QProxyStyle
+{
+public:
+    FieldStyle(int iconSide, QObject *owner) : m_iconSide(iconSide) { setParent(owner); }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        if (metric == PM_SmallIconSize)
+            return qMax(m_iconSide, QProxyStyle::pixelMetric(metric, option, widget));
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    int m_iconSide;
+};
+
+// Room for the icon below the icon frame's top margin of 5 pixels.
+constexpr int kIconFrameExtra = 4;
 
 } // namespace
 
@@ -49,12 +72,16 @@ QString LineIcon::redBorder()
 
 void LineIcon::decorate(QLineEdit *field, const QString &iconPath)
 {
-    field->setStyleSheet(QString::fromLatin1(kFieldStyle));
     QFont font(API_MyDataPool::g_fontName, 18);
     font.setWeight(QFont::Normal);
     field->setFont(font);
+    auto *icon = new LineIcon(iconPath, nullptr);
+    const QSize side = icon->m_ui->label_icon->size();
+    // The style first: a style sheet set later keeps it as its base.
+    field->setStyle(new FieldStyle(qMax(side.width(), side.height()) + kIconFrameExtra, field));
+    field->setStyleSheet(QString::fromLatin1(kFieldStyle));
     auto *action = new QWidgetAction(field);
-    action->setDefaultWidget(new LineIcon(iconPath, nullptr));
+    action->setDefaultWidget(icon);
     field->addAction(action, QLineEdit::LeadingPosition);
 }
 
