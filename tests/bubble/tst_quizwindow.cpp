@@ -173,8 +173,13 @@ void TestQuizWindow::escapeBeforeSubmitting()
     QCOMPARE(submitted.count(), 0);
     QVERIFY(window.isHidden());
 
-    // The window system closing it reports its own code and leaves it alive.
+    // Back right after leaving is refused by the click guard.
     window.show();
+    QTest::mouseClick(window.findChild<QPushButton *>("btn_back"), Qt::LeftButton);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(window.isVisible());
+
+    // The window system closing it reports its own code and leaves it alive.
     window.close();
     QCOMPARE(closed.count(), 2);
     QCOMPARE(closed.at(1).at(0).toInt(), 1111);
