@@ -130,10 +130,12 @@ void Window_SubjectSelect::slot_btn_part()
         return;
     API_MyDataPool::current_part_name_G = button->objectName();
 
-    auto *classList = new ClassList(this);
+    QPointer<ClassList> classList = new ClassList(this);
     classList->showFullScreen();
     API_MyAPI::msleep(500);
-    hide();
+    // The list may already have been left during the wait.
+    if (classList && classList->isVisible())
+        hide();
 }
 
 void Window_SubjectSelect::on_btn_right_clicked()

@@ -22,6 +22,7 @@ private slots:
     void arrowsSlideOneSlot();
     void captionShowsSpacesAndPartKeepsName();
     void quickSecondPressOpensNothing();
+    void listLeftWhileOpeningKeepsPage();
     void backGoesHome();
     void missingCatalogueGivesEmptyPage();
 
@@ -163,6 +164,25 @@ void TestSubjectSelect::quickSecondPressOpensNothing()
     QTest::qWait(50);
     QCOMPARE(page->findChildren<ClassList *>().size(), 1);
     QCOMPARE(API_MyDataPool::current_part_name_G, QStringLiteral("First"));
+}
+
+void TestSubjectSelect::listLeftWhileOpeningKeepsPage()
+{
+    writeCatalogue({"First"});
+    auto *page = new Window_SubjectSelect(m_home);
+    page->showFullScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+
+    // Back on the new list before the page has hidden itself.
+    QTimer::singleShot(100, page, [page] {
+        ClassList *list = page->findChild<ClassList *>();
+        QVERIFY(list);
+        QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("btn_back")),
+                          Qt::LeftButton);
+    });
+    QTest::mouseClick(button(*page, 0), Qt::LeftButton);
+    QTRY_VERIFY(page->findChildren<ClassList *>().isEmpty());
+    QVERIFY(page->isVisible());
 }
 
 void TestSubjectSelect::backGoesHome()
