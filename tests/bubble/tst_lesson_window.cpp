@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QListWidgetItem>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -64,6 +65,9 @@ private slots:
     void lessonWithoutItems_data();
     void lessonWithoutItems();
     void switchingToAClassWithoutItems();
+    void closedByTheWindowSystem_data();
+    void closedByTheWindowSystem();
+    void dragMovesTheWindow();
 
 private:
     BubbleMode *open(const QString &className);
@@ -150,6 +154,7 @@ void TestLessonWindow::opensAtStoredPage_data()
     QTest::addColumn<QString>("button");
 
     QTest::newRow("administrator") << -1 << 0 << 1 << 0 << -1 << "Next";
+    QTest::newRow("other negative") << -3 << 0 << 1 << 0 << -1 << "Next";
     QTest::newRow("first") << 0 << 0 << 1 << 0 << -1 << "Next";
     QTest::newRow("ten revealed") << 9 << 9 << 10 << 0 << -1 << "Next";
     QTest::newRow("fifteen revealed") << 14 << 14 << 10 << 5 << 4 << "Next";
@@ -521,6 +526,50 @@ void TestLessonWindow::switchingToAClassWithoutItems()
     QCOMPARE(stored("Blank", 1), 0);
     QCOMPARE(stored("Blank", 0), 0);
     QCOMPARE(stored("Short", 0), 0);
+}
+
+void TestLessonWindow::closedByTheWindowSystem_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("stay") << false;
+    QTest::newRow("leave") << true;
+}
+
+void TestLessonWindow::closedByTheWindowSystem()
+{
+    QFETCH(bool, confirm);
+
+    setProgress("Short", 2, 0, 0);
+    BubbleMode *w = open("Short");
+    QSignalSpy closed(w, &BubbleMode::signal_close);
+    m_boxes->answerNext(confirm ? QMessageBox::Yes : QMessageBox::No);
+    QCOMPARE(w->close(), confirm);
+    QCOMPARE(m_boxes->lastTitle(), QStringLiteral("Exit"));
+    QCOMPARE(m_boxes->lastText(),
+             QStringLiteral("Progress will be lost！Please confirm whether to proceed？"));
+    QCOMPARE(w->isVisible(), !confirm);
+    QCOMPARE(closed.count(), 0);
+    QCOMPARE(stored("Short", 0), 0); // the last item was shown, yet nothing is stored
+}
+
+void TestLessonWindow::dragMovesTheWindow()
+{
+    BubbleMode *w = open("Short");
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QPoint start = w->pos();
+    const QPoint press = w->mapToGlobal(QPoint(300, 20));
+    auto send = [w](QEvent::Type type, const QPoint &global, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, w->mapFromGlobal(global), global,
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    };
+    send(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    send(QEvent::MouseMove, press + QPoint(-40, 25), Qt::LeftButton);
+    QCOMPARE(w->pos(), start + QPoint(-40, 25));
+    send(QEvent::MouseButtonRelease, press + QPoint(-40, 25), Qt::NoButton);
+    send(QEvent::MouseMove, press + QPoint(-90, 60), Qt::NoButton);
+    QCOMPARE(w->pos(), start + QPoint(-40, 25));
 }
 
 VERODESK_TEST_MAIN(TestLessonWindow)
