@@ -41,6 +41,8 @@ private slots:
     void promptQuestionDisablesAnswer();
     void loginEmitsSuccessThenCancelAndGoes();
     void closeButtonCancelsAndGoes();
+    void closeDuringAWaitGoesOnceItEnds_data();
+    void closeDuringAWaitGoesOnceItEnds();
     void resetLinkWithEmptyNameOpensNothing();
     void quotesRegisterLogInAndReset();
 
@@ -377,6 +379,37 @@ void TestLoginNew::closeButtonCancelsAndGoes()
     child<QPushButton>("btn_back")->click();
     QCOMPARE(cancel.count(), 1);
     QCOMPARE(success.count(), 0);
+    QTRY_VERIFY(!m_panel);
+}
+
+void TestLoginNew::closeDuringAWaitGoesOnceItEnds_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("refusal flash") << "wrong" << QStringList{QStringLiteral("cancel")};
+    QTest::newRow("success page") << "Secret1"
+                                  << QStringList{QStringLiteral("success"), QStringLiteral("cancel")};
+}
+
+void TestLoginNew::closeDuringAWaitGoesOnceItEnds()
+{
+    QFETCH(QString, password);
+    QFETCH(QStringList, expected);
+    addAccount(QStringLiteral("alice"), QStringLiteral("Secret1"), QStringLiteral("Bowie"));
+    QStringList events;
+    connect(m_panel.data(), &LoginNew::signal_login_success, this,
+            [&events] { events << QStringLiteral("success"); });
+    connect(m_panel.data(), &LoginNew::signal_login_cancel, this,
+            [&events] { events << QStringLiteral("cancel"); });
+    QTest::keyClicks(child("username"), QStringLiteral("alice"));
+    QTest::keyClicks(child("password"), password);
+    // The close press arrives while the action still waits (events run).
+    auto *close = child<QPushButton>("btn_back");
+    QTimer::singleShot(20, close, [close] { close->click(); });
+    QTimer::singleShot(40, close, [close] { close->click(); });
+    press("password");
+
+    QCOMPARE(events, expected);
     QTRY_VERIFY(!m_panel);
 }
 

@@ -38,6 +38,7 @@ private slots:
     void onlyReturnAndEnterSubmit();
     void backAndCloseLeave_data();
     void backAndCloseLeave();
+    void closeDuringTheSuccessPageLeavesOnce();
 
 private:
     QLineEdit *field(const char *name)
@@ -275,6 +276,19 @@ void TestResetPasswd::backAndCloseLeave()
     QVERIFY(m_opener->isVisible());
     QTRY_VERIFY(!m_window);
     QCOMPARE(login(kOld), 0);
+}
+
+void TestResetPasswd::closeDuringTheSuccessPageLeavesOnce()
+{
+    open(QStringLiteral("fred"));
+    QSignalSpy back(m_window.data(), &User_ResetPasswd::signal_back);
+    auto *close = m_window->findChild<QPushButton *>(QStringLiteral("btn_close"));
+    QTimer::singleShot(100, close, [close] { close->click(); });
+    fill(QStringLiteral("Dune"), QStringLiteral("New1"), QStringLiteral("New1"));
+    submit();
+    QCOMPARE(back.count(), 1);
+    QTRY_VERIFY(!m_window);
+    QCOMPARE(login(QStringLiteral("New1")), 0);
 }
 
 VERODESK_TEST_MAIN(TestResetPasswd)
