@@ -78,11 +78,18 @@ QRect terminalFrame(QPainter &p, const QRect &r, const QString &title)
 }
 
 void terminalText(QPainter &p, const QRect &area, const QStringList &code,
-                  const QStringList &output, int codeLines, int outputLines)
+                  const QStringList &output, int codeLines, int outputLines, int largest = 26)
 {
-    int size = 26;
+    int size = largest;
     const int total = code.size() + output.size() + (output.isEmpty() ? 0 : 1);
-    while (size > 12 && total * (size * 1.45) > area.height())
+    auto widest = [&](int pixels) {
+        const QFontMetrics metrics(mono(pixels));
+        int w = 0;
+        for (const QString &line : code + output)
+            w = qMax(w, metrics.horizontalAdvance(line));
+        return w;
+    };
+    while (size > 12 && (total * (size * 1.45) > area.height() || widest(size) > area.width()))
         --size;
     const int line = int(size * 1.45);
     p.setFont(mono(size));
@@ -224,7 +231,7 @@ QImage partIcon(const Theme &theme, int number, const QString &symbol, bool hove
     // Band the caption is written on.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 60));
-    p.drawRoundedRect(QRectF(30, 640, 420, 100), 20, 20);
+    p.drawRoundedRect(QRectF(20, 640, 440, 100), 20, 20);
     if (hover) {
         p.setBrush(theme.accent);
         p.drawRoundedRect(QRectF(160, 600, 160, 14), 7, 7);
@@ -447,7 +454,7 @@ QImage codeSlide(const Theme &theme, const QString &heading, const QString &code
     begin(p);
     const QRect body = slideFrame(p, theme, heading);
     const QRect area = terminalFrame(p, body, QStringLiteral("program"));
-    terminalText(p, area, code.split(QLatin1Char('\n')), {}, 99, 0);
+    terminalText(p, area, code.split(QLatin1Char('\n')), {}, 99, 0, 44);
     return image;
 }
 
@@ -466,6 +473,23 @@ QImage pictureSlide(const Theme &theme, const QString &heading, const QImage &pi
     p.setFont(sans(34));
     p.drawText(QRect(left.right() + 40, body.y(), body.right() - left.right() - 40, body.height()),
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption);
+    return image;
+}
+
+QImage animationSlide(const Theme &theme, const QString &heading, const QString &caption)
+{
+    QImage image = canvas(QSize(1280, 720), kPaper);
+    QPainter p(&image);
+    begin(p);
+    const QRect body = slideFrame(p, theme, heading);
+    p.setPen(kInk);
+    p.setFont(sans(40));
+    p.drawText(QRect(body.x(), body.y() + 40, 520, 300),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);
+    p.setPen(theme.dark);
+    p.setFont(sans(34, true));
+    p.drawText(QRect(body.x(), body.y() + 360, 560, 60), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Watch the animation  \u2192"));
     return image;
 }
 

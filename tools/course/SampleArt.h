@@ -57,6 +57,9 @@ QImage htmlSlide(const Theme &theme, const QString &heading, const QString &html
 QImage codeSlide(const Theme &theme, const QString &heading, const QString &code);
 QImage pictureSlide(const Theme &theme, const QString &heading, const QImage &picture,
                     const QString &caption);
+// Slide with an animation partner: the slide window plays the animation over
+// the right half, so the text keeps to the left.
+QImage animationSlide(const Theme &theme, const QString &heading, const QString &caption);
 QImage quizSlide(const Theme &theme, const QString &question, const QStringList &options);
 
 // Tutorial pages for the home screen (1920 x 1080); page 1 to 3.

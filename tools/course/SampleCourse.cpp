@@ -138,16 +138,10 @@ QVector<Slide> slidesFor(const SampleContent::Subject &subject, const SampleCont
                                                    item.caption),
                            {}});
             break;
-        case Kind::Gif: {
-            const QVector<GifWriter::Frame> frames = lesson.gifs().value(item.body);
-            const QImage first = frames.isEmpty() ? QImage() : frames.last().image;
-            slides.append({SampleArt::pictureSlide(t, heading, first,
-                                                   item.caption
-                                                       + QStringLiteral("\n\nPress play to watch "
-                                                                        "it move.")),
-                           frames});
+        case Kind::Gif:
+            slides.append({SampleArt::animationSlide(t, heading, item.caption),
+                           lesson.gifs().value(item.body)});
             break;
-        }
         case Kind::Video:
             break;
         case Kind::Quiz:
