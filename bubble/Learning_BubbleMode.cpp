@@ -274,7 +274,7 @@ void BubbleMode::on_btn_next_clicked()
             createItem(QStringLiteral("add"), m_currentItem);
         } else {
             API_MyAPI::GetBubbleText(m_currentItem);
-            m_questionId = LessonMarkup::questionId(m_currentItem);
+            m_questionId = QAWindow::GetQuestionID(m_currentItem);
             const int answered = readProgress(2);
             qDebug() << "当前题目ID：" << m_questionId;
             qDebug() << "用户的答题进度：" << answered;
