@@ -3,7 +3,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-namespace {
+namespace
+{
 
 const char kTransparentStyle[] =
     "QListWidget{background-color:rgb(255, 255, 255, 0);border: none;}QScrollBar:vertical{width:"
@@ -30,8 +31,7 @@ const char kQuizStyle[] =
 
 } // namespace
 
-API_MyListWidget::API_MyListWidget(QWidget *parent)
-    : QListWidget(parent)
+API_MyListWidget::API_MyListWidget(QWidget *parent) : QListWidget(parent)
 {
     setStyleSheet(QString::fromLatin1(kTransparentStyle));
 }

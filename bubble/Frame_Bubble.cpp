@@ -17,7 +17,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-namespace {
+namespace
+{
 
 const char kCodeStyle[] =
     "QTextBrowser{color:rgb(18,192,255);}QScrollBar:horizontal{height:8px;background:rgba(199,246,"
@@ -38,10 +39,7 @@ const int kAvatarX = 20;
 } // namespace
 
 Bubble::Bubble(const QString &classFolder, const QString &itemText, QWidget *parent)
-    : QWidget(parent)
-    , ui(new Ui::Bubble)
-    , m_classFolder(classFolder)
-    , m_itemText(itemText)
+    : QWidget(parent), ui(new Ui::Bubble), m_classFolder(classFolder), m_itemText(itemText)
 {
     ui->setupUi(this);
     setFont(QFont(API_MyDataPool::catalog_font, int(20 * api.fx), QFont::Normal));
@@ -53,8 +51,9 @@ Bubble::Bubble(const QString &classFolder, const QString &itemText, QWidget *par
     const QString avatarPath =
         QFile::exists(robot) ? robot : QStringLiteral(":/source/avatar_default.jpg");
     m_avatar = new QLabel(this);
-    m_avatar->setPixmap(QPixmap(avatarPath).scaled(kAvatarSize, kAvatarSize, Qt::IgnoreAspectRatio,
-                                                   Qt::FastTransformation));
+    m_avatar->setPixmap(
+        QPixmap(avatarPath)
+            .scaled(kAvatarSize, kAvatarSize, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     m_avatar->setFixedSize(kAvatarSize, kAvatarSize);
     m_avatar->move(kAvatarX, 0);
 

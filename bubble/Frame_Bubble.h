@@ -17,7 +17,8 @@ class QLabel;
 class QPaintEvent;
 class QPushButton;
 
-namespace Ui {
+namespace Ui
+{
 class Bubble;
 }
 

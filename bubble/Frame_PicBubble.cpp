@@ -7,9 +7,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
-PicBubble::PicBubble(QWidget *parent)
-    : QLabel(parent)
-    , ui(new Ui::PicBubble)
+PicBubble::PicBubble(QWidget *parent) : QLabel(parent), ui(new Ui::PicBubble)
 {
     ui->setupUi(this);
 }
@@ -21,8 +19,8 @@ void PicBubble::setPic(BubbleKind kind, const QString &classFolder, const QStrin
     setFont(API_MyDataPool::global_font_size_G);
     lower();
 
-    const QString folder =
-        classFolder + (kind == BubbleKind::Picture ? QStringLiteral("/picture") : QStringLiteral("/gif"));
+    const QString folder = classFolder + (kind == BubbleKind::Picture ? QStringLiteral("/picture")
+                                                                      : QStringLiteral("/gif"));
     // A name that leaves its folder shows nothing, like a missing file.
     const QString path = LessonMarkup::resolveInFolder(folder, fileName);
     const QPixmap pixmap = path.isEmpty() ? QPixmap() : QPixmap(path);

@@ -9,7 +9,8 @@
 
 class QMouseEvent;
 
-namespace Ui {
+namespace Ui
+{
 class PicBubble;
 }
 

@@ -2,8 +2,8 @@
 
 #include "app/API_myclicktime.h"
 #include "bubble/Frame_Bubble.h"
-#include "bubble/LessonMarkup.h"
 #include "bubble/Learning_QAWindow.h"
+#include "bubble/LessonMarkup.h"
 #include "ui_Learning_BubbleMode.h"
 
 #include <QCloseEvent>
@@ -18,7 +18,8 @@
 #include <QScrollBar>
 #include <QShowEvent>
 
-namespace {
+namespace
+{
 
 const int kCreatedOnOpen = 10;
 const int kOlderBatch = 10;
@@ -36,16 +37,16 @@ const char kProgressStyle[] =
 // A name from the course tree must stay one directory level.
 bool isPlainName(const QString &name)
 {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && name != QLatin1String(".") && name != QLatin1String("..");
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) &&
+           !name.contains(QLatin1Char('\\')) && name != QLatin1String(".") &&
+           name != QLatin1String("..");
 }
 
 } // namespace
 
 BubbleMode::BubbleMode(const QString &subjectName, const QString &partName,
                        const QString &className, QWidget *parent)
-    : QMainWindow(parent)
-    , ui(new Ui::BubbleMode)
+    : QMainWindow(parent), ui(new Ui::BubbleMode)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
@@ -91,8 +92,8 @@ void BubbleMode::initialise()
     ui->bubbleList->setUI();
     // Queued: the scroll bar also moves inside layout and show, where
     // creating items (and the waits between them) must not run.
-    connect(m_scrollBar, &QScrollBar::valueChanged, this,
-            &BubbleMode::slot_ScrollBarValue_Changed, Qt::QueuedConnection);
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, &BubbleMode::slot_ScrollBarValue_Changed,
+            Qt::QueuedConnection);
     ui->btn_back->raise();
 }
 
@@ -135,11 +136,11 @@ void BubbleMode::loadClass(const QString &subjectName, const QString &partName,
     m_titleLabel->setText(title.replace(QLatin1Char('_'), QLatin1Char(' ')));
     centreTitle();
 
-    m_classFolder = pool.coursePath() + QLatin1Char('/') + subjectName + QLatin1Char('/')
-        + partName + QLatin1Char('/') + API_MyAPI::GetLearningModeDirName(1) + QLatin1Char('/')
-        + className;
-    const QString document = m_classFolder + QLatin1Char('/') + className
-        + QStringLiteral(".txt.et");
+    m_classFolder = pool.coursePath() + QLatin1Char('/') + subjectName + QLatin1Char('/') +
+                    partName + QLatin1Char('/') + API_MyAPI::GetLearningModeDirName(1) +
+                    QLatin1Char('/') + className;
+    const QString document =
+        m_classFolder + QLatin1Char('/') + className + QStringLiteral(".txt.et");
     const bool plain = isPlainName(subjectName) && isPlainName(partName) && isPlainName(className);
     const QString path = plain ? api.DocDecrypt(document) : QString();
 
@@ -258,8 +259,8 @@ int BubbleMode::readProgress(int suffixIndex)
 void BubbleMode::SaveProgress(const QString &suffix, const QString &value)
 {
     lite.UpdateRecord(m_classIdentity.at(0), API_MyDataPool::user_name_G,
-                      m_classIdentity.at(1) + QLatin1Char('_') + m_classIdentity.at(2)
-                          + QLatin1Char('_') + suffix,
+                      m_classIdentity.at(1) + QLatin1Char('_') + m_classIdentity.at(2) +
+                          QLatin1Char('_') + suffix,
                       value);
 }
 
@@ -343,8 +344,8 @@ void BubbleMode::slot_timeout()
 
 bool BubbleMode::slot_ScrollBarValue_Changed(int value)
 {
-    if (!loaded || value != m_scrollBar->minimum() || m_scrollBar->value() != value
-        || m_loadingOlder || m_settlePending)
+    if (!loaded || value != m_scrollBar->minimum() || m_scrollBar->value() != value ||
+        m_loadingOlder || m_settlePending)
         return loaded;
 
     // Inserting rows moves the scroll bar again; one batch per arrival at the top.
@@ -401,10 +402,10 @@ void BubbleMode::slot_updateClass(const QString &subjectName, const QString &par
 
 void BubbleMode::closeEvent(QCloseEvent *event)
 {
-    const QMessageBox::StandardButton answer =
-        QMessageBox::warning(this, tr("Exit"),
-                             QStringLiteral("Progress will be lost！Please confirm whether to proceed？"),
-                             QMessageBox::Yes | QMessageBox::No);
+    const QMessageBox::StandardButton answer = QMessageBox::warning(
+        this, tr("Exit"),
+        QStringLiteral("Progress will be lost！Please confirm whether to proceed？"),
+        QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes)
         event->accept();
     else

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "accounts/API_MySQLite.h"
 #include "app/API_MyAPIs.h"
 #include "app/API_MyDataPool.h"
-#include "accounts/API_MySQLite.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -22,7 +22,8 @@ class QScrollBar;
 class QShowEvent;
 class clickTime;
 
-namespace Ui {
+namespace Ui
+{
 class BubbleMode;
 }
 

@@ -6,12 +6,13 @@
 #include "app/API_MyDataPool.h"
 #include "app/Settings.h"
 
-namespace LessonFixture {
+namespace LessonFixture
+{
 
 QString textFolder(const QString &subject, const QString &part)
 {
-    return Settings::courseRoot() + QStringLiteral("en/") + subject + QLatin1Char('/') + part
-        + QStringLiteral("/Text");
+    return Settings::courseRoot() + QStringLiteral("en/") + subject + QLatin1Char('/') + part +
+           QStringLiteral("/Text");
 }
 
 void writeLesson(const QString &subject, const QString &part, const QString &className,
@@ -19,8 +20,8 @@ void writeLesson(const QString &subject, const QString &part, const QString &cla
 {
     QByteArray enciphered;
     API_MyAPI::XorEncryAndDecry(document.toUtf8(), enciphered, Settings::documentKey());
-    TestSupport::writeFile(textFolder(subject, part) + QLatin1Char('/') + className
-                               + QLatin1Char('/') + className + QStringLiteral(".txt.et"),
+    TestSupport::writeFile(textFolder(subject, part) + QLatin1Char('/') + className +
+                               QLatin1Char('/') + className + QStringLiteral(".txt.et"),
                            enciphered);
 }
 
@@ -55,8 +56,7 @@ bool registerLearner(const QString &name)
         return false;
     lite.CreateSubjectTable();
     if (lite.AddUserRecord(name, QStringLiteral("secret"), QStringLiteral("Pet?"),
-                           QStringLiteral("cat"))
-        != 0)
+                           QStringLiteral("cat")) != 0)
         return false;
     const QStringList tables = lite.GetTableList();
     for (const QString &table : tables) {

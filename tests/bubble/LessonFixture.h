@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // Small bubble-mode courses written into the temporary data root.
-namespace LessonFixture {
+namespace LessonFixture
+{
 
 // Course folder of the given subject/part: <course root>/en/<subject>/<part>/Text.
 QString textFolder(const QString &subject, const QString &part);

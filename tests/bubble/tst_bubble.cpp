@@ -17,15 +17,22 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 
-namespace {
+namespace
+{
 
 // Two-frame 200 x 100 animation.
 const char kAnimation[] =
-    "R0lGODlhyABkAPAAAP8AAAAAACH5BAAAAAAAIf8LTkVUU0NBUEUyLjADAQAAACwAAAAAyABkAAACroSPqcvtD6OctNqLs968+w+G"
-    "4kiW5omm6sq27gvH8kzX9o3n+s73/g8MCofEovGITCqXzKbzCY1Kp9Sq9YrNarfcrvcLDovH5LL5jE6r1+y2+w2Py+f0uv2Oz+v3"
-    "/L7/DxgoOEhYaHiImKi4yNjo+AgZKTlJWWl5iZmpucnZ6fkJGio6SlpqeoqaqrrK2ur6ChsrO0tba3uLm6u7y9vr+wscLDxMXGx8"
-    "jJysvIxWAAAh+QQAAAAAACwAAAAAyABkAIAAAP8AAAACroSPqcvtD6OctNqLs968+w+G4kiW5omm6sq27gvH8kzX9o3n+s73/g8M"
-    "CofEovGITCqXzKbzCY1Kp9Sq9YrNarfcrvcLDovH5LL5jE6r1+y2+w2Py+f0uv2Oz+v3/L7/DxgoOEhYaHiImKi4yNjo+AgZKTlJ"
+    "R0lGODlhyABkAPAAAP8AAAAAACH5BAAAAAAAIf8LTkVUU0NBUEUyLjADAQAAACwAAAAAyABkAAACroSPqcvtD6OctNqLs9"
+    "68+w+G"
+    "4kiW5omm6sq27gvH8kzX9o3n+s73/"
+    "g8MCofEovGITCqXzKbzCY1Kp9Sq9YrNarfcrvcLDovH5LL5jE6r1+y2+w2Py+f0uv2Oz+v3"
+    "/L7/"
+    "DxgoOEhYaHiImKi4yNjo+AgZKTlJWWl5iZmpucnZ6fkJGio6SlpqeoqaqrrK2ur6ChsrO0tba3uLm6u7y9vr+"
+    "wscLDxMXGx8"
+    "jJysvIxWAAAh+QQAAAAAACwAAAAAyABkAIAAAP8AAAACroSPqcvtD6OctNqLs968+w+G4kiW5omm6sq27gvH8kzX9o3n+"
+    "s73/g8M"
+    "CofEovGITCqXzKbzCY1Kp9Sq9YrNarfcrvcLDovH5LL5jE6r1+y2+w2Py+f0uv2Oz+v3/L7/"
+    "DxgoOEhYaHiImKi4yNjo+AgZKTlJ"
     "WWl5iZmpucnZ6fkJGio6SlpqeoqaqrrK2ur6ChsrO0tba3uLm6u7y9vr+wscLDxMXGx8jJysvIxWAAA7";
 
 int screenWidth()

@@ -18,7 +18,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
-namespace {
+namespace
+{
 
 const QString kSubject = QStringLiteral("python");
 const QString kPart = QStringLiteral("Basics");
@@ -89,14 +90,14 @@ void TestLessonWindow::initTestCase()
     for (int i = 0; i < 20; ++i)
         twenty << LessonFixture::textItem(QStringLiteral("Item %1").arg(i));
     LessonFixture::writeLesson(kSubject, kPart, "Twenty", LessonFixture::document(twenty));
-    LessonFixture::writeLesson(kSubject, kPart, "Short",
-                               LessonFixture::document({QStringLiteral("<*h1\r\nTitle"),
-                                                        LessonFixture::textItem("First"),
-                                                        LessonFixture::textItem("Last")}));
-    LessonFixture::writeLesson(kSubject, kPart, "Quiz",
-                               LessonFixture::document({LessonFixture::textItem("Intro"),
-                                                        LessonFixture::quizItem(3),
-                                                        LessonFixture::textItem("After")}));
+    LessonFixture::writeLesson(
+        kSubject, kPart, "Short",
+        LessonFixture::document({QStringLiteral("<*h1\r\nTitle"), LessonFixture::textItem("First"),
+                                 LessonFixture::textItem("Last")}));
+    LessonFixture::writeLesson(
+        kSubject, kPart, "Quiz",
+        LessonFixture::document({LessonFixture::textItem("Intro"), LessonFixture::quizItem(3),
+                                 LessonFixture::textItem("After")}));
     LessonFixture::writeLesson(kSubject, kPart, "Next_One",
                                LessonFixture::document({LessonFixture::textItem("Again 0"),
                                                         LessonFixture::textItem("Again 1")}));

@@ -5,7 +5,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-namespace {
+namespace
+{
 
 // Counts the wheel events that reach a widget.
 class WheelCounter : public QObject
