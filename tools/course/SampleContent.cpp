@@ -26,6 +26,7 @@ Class make(const QString &name, const QString &blurb, const SampleLesson &lesson
 // A short loop lesson: idea, program, what it prints, why, one question.
 struct LoopLesson {
     const char *name;
+    const char *blurb;
     const char *heading;
     const char *intro;
     const char *program;
@@ -243,7 +244,8 @@ Subject python()
     // Part 3: many short classes -------------------------------------------
     Part loops{QStringLiteral("Loops"), QStringLiteral("for"), true, {}};
     const LoopLesson loopLessons[] = {
-        {"Why_Loops", "Why loops?",
+        {"Why_Loops", "Let the computer do the repeating.",
+         "Why loops?",
          "Imagine writing print(\"Hip hip hooray!\") one hundred times. Boring! A <b>loop</b> "
          "repeats instructions for you.",
          "for i in range(3):\n    print(\"Hip hip hooray!\")",
@@ -252,32 +254,37 @@ Subject python()
          "What does a loop do?",
          {"Repeats instructions", "Deletes a program", "Draws a circle"}, 'A',
          "A loop runs the same lines again and again.", true},
-        {"The_for_Loop", "The for loop",
+        {"The_for_Loop", "Visit every thing in a list.",
+         "The for loop",
          "A <b>for</b> loop goes through things one at a time.",
          "for animal in [\"cat\", \"dog\", \"owl\"]:\n    print(animal)", "cat\ndog\nowl",
          "Each time round, the variable <b>animal</b> holds the next thing from the list.",
          "How many times does the loop body run for a list of three animals?",
          {"1", "2", "3", "4"}, 'C', "Once for every thing in the list: three times.", false},
-        {"Counting_with_range", "Counting with range",
+        {"Counting_with_range", "Count from zero with range.",
+         "Counting with range",
          "<b>range(5)</b> gives the numbers 0, 1, 2, 3 and 4. It starts at 0 and stops "
          "<i>before</i> 5.",
          "for n in range(5):\n    print(n)", "0\n1\n2\n3\n4",
          "Five numbers, but the last one is 4, not 5. Programmers like to count from 0!",
          "What is the last number that <b>range(4)</b> gives?", {"4", "3", "5", "0"}, 'B',
          "range(4) gives 0, 1, 2 and 3: it stops before 4.", true},
-        {"Start_and_Stop", "Start and stop",
+        {"Start_and_Stop", "Choose where counting starts.",
+         "Start and stop",
          "You can tell <b>range</b> where to start: range(1, 6) counts from 1.",
          "for n in range(1, 6):\n    print(n)", "1\n2\n3\n4\n5",
          "With two numbers, range starts at the first and stops before the second.",
          "Which numbers does <b>range(2, 5)</b> give?", {"2, 3, 4", "2, 3, 4, 5", "3, 4, 5"},
          'A', "It starts at 2 and stops before 5.", false},
-        {"Loop_Over_a_Word", "Loop over a word",
+        {"Loop_Over_a_Word", "One letter at a time.",
+         "Loop over a word",
          "A loop can walk through the letters of a word.",
          "for letter in \"Python\":\n    print(letter)", "P\ny\nt\nh\no\nn",
          "A string is a row of letters, so a loop can visit each letter in turn.",
          "How many lines does a loop over the word <b>\"cat\"</b> print?", {"1", "3", "4"},
          'B', "c, a and t: one line for each of the three letters.", false},
-        {"The_while_Loop", "The while loop",
+        {"The_while_Loop", "Repeat while something is true.",
+         "The while loop",
          "A <b>while</b> loop repeats as long as something is true.",
          "count = 3\nwhile count > 0:\n    print(count)\n    count = count - 1\n"
          "print(\"Lift off!\")",
@@ -288,19 +295,22 @@ Subject python()
          {"The loop would never stop", "It would print Lift off! at once",
           "Python would count up"},
          'A', "count would stay 3 for ever, so the question is always yes.", true},
-        {"Stopping_with_break", "Stopping with break",
+        {"Stopping_with_break", "Leave a loop early.",
+         "Stopping with break",
          "Sometimes you want to leave a loop early. That is what <b>break</b> is for.",
          "for n in range(10):\n    if n == 4:\n        break\n    print(n)", "0\n1\n2\n3",
          "<b>break</b> jumps out of the loop straight away, even if range had more numbers.",
          "Which is the last number printed?", {"4", "3", "9"}, 'B',
          "When n is 4 the loop breaks before print, so 3 was the last.", false},
-        {"Skipping_with_continue", "Skipping with continue",
+        {"Skipping_with_continue", "Skip one turn, keep going.",
+         "Skipping with continue",
          "<b>continue</b> skips one turn of a loop but keeps the loop going.",
          "for n in range(5):\n    if n == 2:\n        continue\n    print(n)", "0\n1\n3\n4",
          "<b>continue</b> jumps to the next turn, so the print of that turn never happens.",
          "Which number is missing from the output?", {"0", "2", "4"}, 'B',
          "When n is 2, continue skips the print.", false},
-        {"Loops_Inside_Loops", "Loops inside loops",
+        {"Loops_Inside_Loops", "Rows and columns.",
+         "Loops inside loops",
          "You can put a loop inside another loop.",
          "for row in range(2):\n    for col in range(3):\n        print(row, col)",
          "0 0\n0 1\n0 2\n1 0\n1 1\n1 2",
@@ -308,20 +318,23 @@ Subject python()
          "lines.",
          "How many lines does an outer loop of 3 turns with an inner loop of 4 turns print?",
          {"7", "12", "34"}, 'B', "3 times 4 is 12.", false},
-        {"Drawing_with_Loops", "Drawing with loops",
+        {"Drawing_with_Loops", "Pictures made of stars.",
+         "Drawing with loops",
          "Loops can draw pictures made of characters.",
          "for size in range(1, 5):\n    print(\"*\" * size)", "*\n**\n" "**" "*\n****",
          "Multiplying a string repeats it: \"*\" * 3 gives three stars in a row.",
          "What does <b>print(\"ab\" * 2)</b> show?", {"ab2", "abab", "ab ab"}, 'B',
          "The string ab is repeated twice, with nothing between.", true},
-        {"Adding_Up_Numbers", "Adding up numbers",
+        {"Adding_Up_Numbers", "Keep a running total.",
+         "Adding up numbers",
          "A loop and a variable together can add up a lot of numbers.",
          "total = 0\nfor n in range(1, 5):\n    total = total + n\nprint(total)", "10",
          "The loop adds 1, then 2, then 3, then 4. The variable <b>total</b> keeps the running "
          "sum.",
          "What is printed if <b>range(1, 5)</b> is changed to <b>range(1, 4)</b>?",
          {"6", "10", "4"}, 'A', "1 + 2 + 3 is 6.", false},
-        {"Loop_Challenge", "Loop challenge",
+        {"Loop_Challenge", "Print a whole times table.",
+         "Loop challenge",
          "Time for a challenge! This loop prints the 3 times table.",
          "for n in range(1, 11):\n    print(n, \"x 3 =\", n * 3)",
          "1 x 3 = 3\n2 x 3 = 6\n3 x 3 = 9\n4 x 3 = 12\n...",
@@ -333,7 +346,7 @@ Subject python()
         const QString name = QString::fromUtf8(ll.name);
         const bool slides = name == QLatin1String("The_for_Loop")
                             || name == QLatin1String("The_while_Loop");
-        loops.classes.append(make(name, QString::fromUtf8(ll.heading),
+        loops.classes.append(make(name, QString::fromUtf8(ll.blurb),
                                   loopLesson(ll, name.toLower()), true, slides));
     }
     s.parts.append(loops);
