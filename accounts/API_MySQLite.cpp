@@ -16,11 +16,13 @@
 
 QSqlDatabase API_MySQLite::QSQLDB;
 
-namespace {
+namespace
+{
 
 const QString kAccount = QStringLiteral("account");
 const QString kSequence = QStringLiteral("sqlite_sequence");
 const QString kUserName = QStringLiteral("user_name");
+const QLatin1String kColumnType(" TEXT NOT NULL DEFAULT '0'");
 
 void log(const QString &line)
 {
@@ -62,8 +64,8 @@ QString modeColumn(const QString &part)
 
 QString classColumn(const QString &part, const QString &className, const QString &suffix)
 {
-    return sanitised(QLatin1Char('_') + part + QLatin1Char('_') + className) + QLatin1Char('_')
-        + suffix;
+    return sanitised(QLatin1Char('_') + part + QLatin1Char('_') + className) + QLatin1Char('_') +
+           suffix;
 }
 
 bool isSecretColumn(const QString &column)
@@ -76,6 +78,17 @@ int failureCode(const QSqlQuery &query)
 {
     const int type = int(query.lastError().type());
     return type == int(QSqlError::NoError) ? int(QSqlError::UnknownError) : type;
+}
+
+// Prepares, binds and runs; on failure lastError() tells whether the
+// statement could not be prepared or not be run.
+bool run(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
 }
 
 // Table and column lists of the one connection, read once and kept current
@@ -126,8 +139,8 @@ public:
         if (it == m_columns.end()) {
             Columns read;
             QSqlQuery query(API_MySQLite::QSQLDB);
-            if (query.exec(QLatin1String("PRAGMA table_info(") + quoted(table)
-                           + QLatin1Char(')'))) {
+            if (query.exec(QLatin1String("PRAGMA table_info(") + quoted(table) +
+                           QLatin1Char(')'))) {
                 const int nameField = query.record().indexOf(QStringLiteral("name"));
                 while (query.next()) {
                     const QString column = query.value(nameField).toString();
@@ -204,10 +217,10 @@ SchemaCache &schema()
 bool createTable(const QString &table)
 {
     QSqlQuery query(API_MySQLite::QSQLDB);
-    if (!query.exec(QLatin1String("CREATE TABLE IF NOT EXISTS ") + quoted(table)
-                    + QLatin1String("(user_name TEXT NOT NULL)"))) {
-        log(QStringLiteral("创建数据表：") + table + QStringLiteral(" 失败！ ")
-            + query.lastError().text());
+    if (!query.exec(QLatin1String("CREATE TABLE IF NOT EXISTS ") + quoted(table) +
+                    QLatin1String("(user_name TEXT NOT NULL)"))) {
+        log(QStringLiteral("创建数据表：") + table + QStringLiteral(" 失败！ ") +
+            query.lastError().text());
         return false;
     }
     log(QStringLiteral("创建数据表：") + table);
@@ -218,10 +231,10 @@ bool createTable(const QString &table)
 bool addField(const QString &table, const QString &column)
 {
     QSqlQuery query(API_MySQLite::QSQLDB);
-    if (!query.exec(QLatin1String("ALTER TABLE ") + quoted(table) + QLatin1String(" ADD COLUMN ")
-                    + quoted(column) + QLatin1String(" TEXT NOT NULL DEFAULT '0'"))) {
-        log(QStringLiteral("向数据表") + table + QStringLiteral("中添加字段") + column
-            + QStringLiteral(" 失败！ ") + query.lastError().text());
+    if (!query.exec(QLatin1String("ALTER TABLE ") + quoted(table) + QLatin1String(" ADD COLUMN ") +
+                    quoted(column) + kColumnType)) {
+        log(QStringLiteral("向数据表") + table + QStringLiteral("中添加字段") + column +
+            QStringLiteral(" 失败！ ") + query.lastError().text());
         return false;
     }
     log(QStringLiteral("向数据表") + table + QStringLiteral("中添加字段") + column);
@@ -229,19 +242,99 @@ bool addField(const QString &table, const QString &column)
     return true;
 }
 
-// Adds the columns of one class that are not there yet; true when at least
-// one was added.
-bool addClassColumns(const QString &table, const QString &part, const QString &className,
-                     const QStringList &suffixes)
+// The columns that bringing one table in line adds. An existing table gets
+// them one ALTER at a time. A table that does not exist yet is made with all
+// of them in one statement: SQLite reads its whole schema again after every
+// ALTER, so adding the columns of a large course one by one grows with the
+// square of their number.
+class TableColumns
 {
-    bool added = false;
-    for (const QString &suffix : suffixes) {
-        const QString column = classColumn(part, className, suffix);
-        if (!schema().hasColumn(table, column) && addField(table, column))
-            added = true;
+public:
+    TableColumns(const QString &table, bool exists) : m_table(table), m_pending(!exists) {}
+
+    bool has(const QString &column)
+    {
+        return m_pending ? m_keys.contains(nameKey(column)) : schema().hasColumn(m_table, column);
     }
-    return added;
-}
+
+    // True when the column was added (or, for a new table, will be).
+    bool add(const QString &column, bool classColumn)
+    {
+        if (!m_pending)
+            return addField(m_table, column);
+        m_keys.insert(nameKey(column));
+        m_queued.append({column, classColumn});
+        return true;
+    }
+
+    // Adds the columns of one class that are not there yet; true when at
+    // least one was added.
+    bool addClass(const QString &part, const QString &className, const QStringList &suffixes)
+    {
+        bool added = false;
+        for (const QString &suffix : suffixes) {
+            const QString column = classColumn(part, className, suffix);
+            if (!has(column) && add(column, true))
+                added = true;
+        }
+        return added;
+    }
+
+    bool pending() const { return m_pending; }
+
+    // Makes a new table with its columns; true when a class column was added.
+    bool create()
+    {
+        if (!m_pending)
+            return false;
+        m_pending = false;
+        // Beyond SQLite's column limit the rest go one by one and fail there,
+        // each with its own line. The limit only decides what is tried in one
+        // statement: a wrong guess costs time, not columns.
+        const int together = qMin(m_queued.size(), kColumnLimit - 1);
+        QString sql = QLatin1String("CREATE TABLE ") + quoted(m_table) +
+                      QLatin1String("(user_name TEXT NOT NULL");
+        for (int i = 0; i < together; ++i)
+            sql += QLatin1String(", ") + quoted(m_queued.at(i).name) + kColumnType;
+        sql += QLatin1Char(')');
+
+        bool classAdded = false;
+        int next = 0;
+        QSqlQuery query(API_MySQLite::QSQLDB);
+        if (query.exec(sql)) {
+            log(QStringLiteral("创建数据表：") + m_table);
+            schema().tableCreated(m_table);
+            for (; next < together; ++next) {
+                log(QStringLiteral("向数据表") + m_table + QStringLiteral("中添加字段") +
+                    m_queued.at(next).name);
+                classAdded = classAdded || m_queued.at(next).classColumn;
+            }
+        } else {
+            log(QStringLiteral("创建数据表：") + m_table + QStringLiteral(" 失败！ ") +
+                query.lastError().text());
+            createTable(m_table);
+        }
+        for (; next < m_queued.size(); ++next) {
+            if (addField(m_table, m_queued.at(next).name) && m_queued.at(next).classColumn)
+                classAdded = true;
+        }
+        m_queued.clear();
+        return classAdded;
+    }
+
+private:
+    struct Queued {
+        QString name;
+        bool classColumn;
+    };
+
+    static constexpr int kColumnLimit = 2000;
+
+    QString m_table;
+    bool m_pending;
+    QSet<QString> m_keys{nameKey(kUserName)};
+    QList<Queued> m_queued;
+};
 
 // Progress read shared by the mode and the class reads: 0 on every failure.
 int readProgress(const QString &name, const QString &table, const QString &column,
@@ -254,10 +347,10 @@ int readProgress(const QString &name, const QString &table, const QString &colum
         return 0;
     }
     QSqlQuery query(API_MySQLite::QSQLDB);
-    query.prepare(QLatin1String("SELECT ") + quoted(column) + QLatin1String(" FROM ")
-                  + quoted(table) + QLatin1String(" WHERE user_name = ? LIMIT 1"));
-    query.addBindValue(name);
-    if (!query.exec()) {
+    if (!run(query,
+             QLatin1String("SELECT ") + quoted(column) + QLatin1String(" FROM ") + quoted(table) +
+                 QLatin1String(" WHERE user_name = ? LIMIT 1"),
+             {name})) {
         log(QStringLiteral("查询失败，数据表不存在！") + query.lastError().text());
         return 0;
     }
@@ -274,7 +367,7 @@ int readProgress(const QString &name, const QString &table, const QString &colum
 // Verifies a secret against its stored value; a matching plain value is
 // replaced by its hash (rowFilter selects the row, its values come first).
 bool checkSecret(const QString &column, const QString &secret, const QString &stored,
-                 const QString &rowFilter, const QStringList &rowValues)
+                 const QString &rowFilter, const QVariantList &rowValues)
 {
     if (!PasswordHash::verify(secret, stored))
         return false;
@@ -286,13 +379,11 @@ bool checkSecret(const QString &column, const QString &secret, const QString &st
         return true;
     }
     QSqlQuery query(API_MySQLite::QSQLDB);
-    query.prepare(QLatin1String("UPDATE account SET ") + column + QLatin1String(" = ? WHERE ")
-                  + rowFilter + QLatin1String(" AND ") + column + QLatin1String(" = ?"));
-    query.addBindValue(hashed);
-    for (const QString &value : rowValues)
-        query.addBindValue(value);
-    query.addBindValue(stored);
-    if (!query.exec())
+    const QVariantList values = QVariantList{hashed} + rowValues + QVariantList{stored};
+    if (!run(query,
+             QLatin1String("UPDATE account SET ") + column + QLatin1String(" = ? WHERE ") +
+                 rowFilter + QLatin1String(" AND ") + column + QLatin1String(" = ?"),
+             values))
         log(QStringLiteral("我更新数据时出错了！ ") + query.lastError().text());
     else
         log(QStringLiteral("字段") + column + QStringLiteral("已改为散列存储"));
@@ -383,9 +474,8 @@ int API_MySQLite::AddUserRecord(const QString &name, const QString &password,
                                 const QString &question, const QString &answer)
 {
     QSqlQuery lookup(QSQLDB);
-    lookup.prepare(QStringLiteral("SELECT 1 FROM account WHERE user_name = ? LIMIT 1"));
-    lookup.addBindValue(name);
-    if (lookup.exec() && lookup.next())
+    if (run(lookup, QStringLiteral("SELECT 1 FROM account WHERE user_name = ? LIMIT 1"), {name}) &&
+        lookup.next())
         return NameTaken;
 
     const QString passwordHash = PasswordHash::hash(password);
@@ -396,13 +486,11 @@ int API_MySQLite::AddUserRecord(const QString &name, const QString &password,
     }
 
     QSqlQuery insert(QSQLDB);
-    insert.prepare(QStringLiteral("INSERT INTO account(user_name,user_pwd,user_question,"
-                                  "user_answer,user_mode) VALUES(?,?,?,?,0)"));
-    insert.addBindValue(name);
-    insert.addBindValue(passwordHash);
-    insert.addBindValue(question);
-    insert.addBindValue(answerHash);
-    if (!insert.exec() || insert.numRowsAffected() != 1) {
+    if (!run(insert,
+             QStringLiteral("INSERT INTO account(user_name,user_pwd,user_question,"
+                            "user_answer,user_mode) VALUES(?,?,?,?,0)"),
+             {name, passwordHash, question, answerHash}) ||
+        insert.numRowsAffected() != 1) {
         log(QStringLiteral("mysqlite: 创建失败！ ") + insert.lastError().text());
         return NotWritten;
     }
@@ -419,10 +507,10 @@ int API_MySQLite::AddUserRecordToSubjectTable(const QString &name, const QString
         return NotWritten;
     }
     QSqlQuery lookup(QSQLDB);
-    lookup.prepare(QLatin1String("SELECT 1 FROM ") + quoted(table)
-                   + QLatin1String(" WHERE user_name = ? LIMIT 1"));
-    lookup.addBindValue(name);
-    if (!lookup.exec()) {
+    if (!run(lookup,
+             QLatin1String("SELECT 1 FROM ") + quoted(table) +
+                 QLatin1String(" WHERE user_name = ? LIMIT 1"),
+             {name})) {
         log(QStringLiteral("注册时在学科中添加记录失败！ ") + lookup.lastError().text());
         return NotWritten;
     }
@@ -430,10 +518,10 @@ int API_MySQLite::AddUserRecordToSubjectTable(const QString &name, const QString
         return Done;
 
     QSqlQuery insert(QSQLDB);
-    insert.prepare(QLatin1String("INSERT INTO ") + quoted(table)
-                   + QLatin1String("(user_name) VALUES(?)"));
-    insert.addBindValue(name);
-    if (!insert.exec() || insert.numRowsAffected() != 1) {
+    if (!run(insert,
+             QLatin1String("INSERT INTO ") + quoted(table) + QLatin1String("(user_name) VALUES(?)"),
+             {name}) ||
+        insert.numRowsAffected() != 1) {
         log(QStringLiteral("注册时在学科中添加记录失败！ ") + insert.lastError().text());
         return NotWritten;
     }
@@ -444,16 +532,15 @@ int API_MySQLite::AddUserRecordToSubjectTable(const QString &name, const QString
 int API_MySQLite::InquireDB_LOGIN(const QString &name, const QString &password)
 {
     QSqlQuery query(QSQLDB);
-    query.prepare(QStringLiteral("SELECT user_pwd FROM account WHERE user_name = ? LIMIT 1"));
-    query.addBindValue(name);
-    if (!query.exec())
+    if (!run(query, QStringLiteral("SELECT user_pwd FROM account WHERE user_name = ? LIMIT 1"),
+             {name}))
         return failureCode(query);
     if (!query.next())
         return NoSuchAccount;
     const QString stored = query.value(0).toString();
     query.finish();
-    if (!checkSecret(QStringLiteral("user_pwd"), password, stored,
-                     QStringLiteral("user_name = ?"), {name}))
+    if (!checkSecret(QStringLiteral("user_pwd"), password, stored, QStringLiteral("user_name = ?"),
+                     {name}))
         return WrongPassword;
     return Done;
 }
@@ -461,9 +548,9 @@ int API_MySQLite::InquireDB_LOGIN(const QString &name, const QString &password)
 QString API_MySQLite::InquireDB_question(const QString &name)
 {
     QSqlQuery query(QSQLDB);
-    query.prepare(QStringLiteral("SELECT user_question FROM account WHERE user_name = ? LIMIT 1"));
-    query.addBindValue(name);
-    if (!query.exec() || !query.next())
+    if (!run(query, QStringLiteral("SELECT user_question FROM account WHERE user_name = ? LIMIT 1"),
+             {name}) ||
+        !query.next())
         return QStringLiteral("null");
     return query.value(0).toString();
 }
@@ -472,11 +559,11 @@ bool API_MySQLite::InquireDB_PWD(const QString &name, const QString &question,
                                  const QString &answer)
 {
     QSqlQuery query(QSQLDB);
-    query.prepare(QStringLiteral(
-        "SELECT user_answer FROM account WHERE user_name = ? AND user_question = ? LIMIT 1"));
-    query.addBindValue(name);
-    query.addBindValue(question);
-    if (!query.exec() || !query.next())
+    if (!run(query,
+             QStringLiteral("SELECT user_answer FROM account"
+                            " WHERE user_name = ? AND user_question = ? LIMIT 1"),
+             {name, question}) ||
+        !query.next())
         return false;
     const QString stored = query.value(0).toString();
     query.finish();
@@ -494,10 +581,10 @@ int API_MySQLite::InquireDB_USERMODE_TYPE_FIRSTLOGIN(const QString &name, const 
         return int(QSqlError::StatementError);
     }
     QSqlQuery query(QSQLDB);
-    query.prepare(QLatin1String("SELECT ") + column
-                  + QLatin1String(" FROM account WHERE user_name = ? LIMIT 1"));
-    query.addBindValue(name);
-    if (!query.exec())
+    if (!run(query,
+             QLatin1String("SELECT ") + column +
+                 QLatin1String(" FROM account WHERE user_name = ? LIMIT 1"),
+             {name}))
         return failureCode(query);
     if (!query.next())
         return NoSuchAccount;
@@ -527,8 +614,8 @@ bool API_MySQLite::UpdateRecord(const QString &table, const QString &name, const
     SchemaCache &cache = schema();
     cache.revalidate();
     if (!cache.hasTable(table) || !cache.hasColumn(table, column)) {
-        log(QStringLiteral("我更新数据时出错了！ 数据表") + table + QStringLiteral("或字段")
-            + column + QStringLiteral("不存在"));
+        log(QStringLiteral("我更新数据时出错了！ 数据表") + table + QStringLiteral("或字段") +
+            column + QStringLiteral("不存在"));
         return false;
     }
 
@@ -542,21 +629,20 @@ bool API_MySQLite::UpdateRecord(const QString &table, const QString &name, const
     }
 
     QSqlQuery query(QSQLDB);
-    query.prepare(QLatin1String("UPDATE ") + quoted(table) + QLatin1String(" SET ")
-                  + quoted(column) + QLatin1String(" = ? WHERE user_name = ?"));
-    query.addBindValue(stored);
-    query.addBindValue(name);
-    if (!query.exec()) {
+    if (!run(query,
+             QLatin1String("UPDATE ") + quoted(table) + QLatin1String(" SET ") + quoted(column) +
+                 QLatin1String(" = ? WHERE user_name = ?"),
+             {stored, name})) {
         log(QStringLiteral("我更新数据时出错了！ ") + query.lastError().text());
         return false;
     }
     if (query.numRowsAffected() <= 0) {
-        log(QStringLiteral("用户") + name + QStringLiteral("在数据库") + table
-            + QStringLiteral("中没有记录"));
+        log(QStringLiteral("用户") + name + QStringLiteral("在数据库") + table +
+            QStringLiteral("中没有记录"));
         return false;
     }
-    QString line = QStringLiteral("用户") + name + QStringLiteral("更新数据库") + table
-        + QStringLiteral("的字段") + column;
+    QString line = QStringLiteral("用户") + name + QStringLiteral("更新数据库") + table +
+                   QStringLiteral("的字段") + column;
     if (!secret)
         line += QStringLiteral("值为") + value;
     log(line);
@@ -576,25 +662,31 @@ void API_MySQLite::UpdateAdminRecord()
     if (query.exec(QStringLiteral("SELECT user_name FROM account WHERE user_type > 0"))) {
         while (query.next())
             admins.append(query.value(0).toString());
+    } else {
+        log(QStringLiteral("查询管理员账户失败！ ") + query.lastError().text());
     }
     query.finish();
     log(QStringLiteral("扫描到管理员账户：") + admins.join(QLatin1Char(',')));
 
-    const QString minusOne = QStringLiteral("-1");
-    for (const QString &admin : qAsConst(admins)) {
-        for (const QString &table : qAsConst(tables)) {
-            const QStringList columns = cache.columns(table);
-            for (const QString &column : columns) {
-                if (column == kUserName)
-                    continue;
-                QSqlQuery update(QSQLDB);
-                update.prepare(QLatin1String("UPDATE ") + quoted(table) + QLatin1String(" SET ")
-                               + quoted(column) + QLatin1String(" = ? WHERE user_name = ?"));
-                update.addBindValue(minusOne);
-                update.addBindValue(admin);
-                if (!update.exec())
-                    log(QStringLiteral("我更新数据时出错了！ ") + update.lastError().text());
-            }
+    // One statement per administrator and table: one per column costs a
+    // commit to disk each, thousands of them for every pass.
+    for (const QString &table : qAsConst(tables)) {
+        QString assignments;
+        for (const QString &column : cache.columns(table)) {
+            if (column == kUserName)
+                continue;
+            if (!assignments.isEmpty())
+                assignments += QLatin1String(", ");
+            assignments += quoted(column) + QLatin1String(" = '-1'");
+        }
+        if (assignments.isEmpty())
+            continue;
+        const QString sql = QLatin1String("UPDATE ") + quoted(table) + QLatin1String(" SET ") +
+                            assignments + QLatin1String(" WHERE user_name = ?");
+        for (const QString &admin : qAsConst(admins)) {
+            QSqlQuery update(QSQLDB);
+            if (!run(update, sql, {admin}))
+                log(QStringLiteral("我更新数据时出错了！ ") + update.lastError().text());
         }
     }
     log(QStringLiteral("所有管理员账户升级完成。"));
@@ -612,6 +704,7 @@ void API_MySQLite::CreateSubjectTable()
     const API_MyAPI api;
     const QStringList textSuffixes{fieldSuffixes.at(0), fieldSuffixes.at(1), fieldSuffixes.at(2)};
     const QStringList slideSuffixes{fieldSuffixes.at(0), fieldSuffixes.at(1)};
+    const QString &page = fieldSuffixes.at(1);
     const QString uptoDate = QStringLiteral("本地课程已是最新。");
 
     for (const QString &subject : subjects) {
@@ -622,45 +715,50 @@ void API_MySQLite::CreateSubjectTable()
             continue;
         }
         const QString slideTable = subject + QLatin1String("PPT");
-        if (!cache.hasTable(subject)) {
-            log(QStringLiteral("数据表") + subject + QStringLiteral("和") + slideTable
-                + QStringLiteral("不存在"));
-            createTable(subject);
-            createTable(slideTable);
-        } else if (!cache.hasTable(slideTable)) {
-            // Left behind by an earlier start that could create only the first one.
+        const bool subjectExists = cache.hasTable(subject);
+        if (!subjectExists)
+            log(QStringLiteral("数据表") + subject + QStringLiteral("和") + slideTable +
+                QStringLiteral("不存在"));
+        else if (!cache.hasTable(slideTable))
+            // Left behind by an earlier start that could make only the first one.
             log(QStringLiteral("数据表") + slideTable + QStringLiteral("不存在"));
-            createTable(slideTable);
-        }
+        TableColumns text(subject, subjectExists);
+        TableColumns slides(slideTable, subjectExists && cache.hasTable(slideTable));
 
         const QString subjectDir = root + QLatin1Char('/') + subject;
         const QStringList parts = API_MyAPI::GetChildrenDirList(QDir(subjectDir));
         for (const QString &part : parts) {
             bool classesAdded = false;
             const QString mode = modeColumn(part);
-            if (!cache.hasColumn(subject, mode))
-                addField(subject, mode);
+            if (!text.has(mode))
+                text.add(mode, false);
 
             const QString partDir = subjectDir + QLatin1Char('/') + part;
-            const QStringList textClasses =
-                api.GetCatalog(partDir + QLatin1String("/Text"), subject + QLatin1Char('/') + part);
-            const QStringList slideClasses =
-                api.GetCatalog(partDir + QLatin1String("/PPT"), subject + QLatin1Char('/') + part);
+            const QString label = subject + QLatin1Char('/') + part;
+            const QStringList textClasses = api.GetCatalog(partDir + QLatin1String("/Text"), label);
+            const QStringList slideClasses = api.GetCatalog(partDir + QLatin1String("/PPT"), label);
 
             for (const QString &className : textClasses) {
-                if (cache.hasColumn(subject, classColumn(part, className, fieldSuffixes.at(1))))
+                if (text.has(classColumn(part, className, page)))
                     log(uptoDate);
-                else if (addClassColumns(subject, part, className, textSuffixes))
-                    classesAdded = true;
+                else if (text.addClass(part, className, textSuffixes))
+                    classesAdded = classesAdded || !text.pending();
             }
             for (const QString &className : slideClasses) {
-                if (cache.hasColumn(slideTable, classColumn(part, className, fieldSuffixes.at(1))))
+                if (slides.has(classColumn(part, className, page)))
                     log(uptoDate);
-                else if (addClassColumns(slideTable, part, className, slideSuffixes))
-                    classesAdded = true;
+                else if (slides.addClass(part, className, slideSuffixes))
+                    classesAdded = classesAdded || !slides.pending();
             }
             if (classesAdded)
                 UpdateAdminRecord();
         }
+
+        // A new table has no rows yet, so administrators gain nothing in it;
+        // one pass after it exists does what a pass per part would.
+        const bool textGained = text.create();
+        const bool slidesGained = slides.create();
+        if (textGained || slidesGained)
+            UpdateAdminRecord();
     }
 }

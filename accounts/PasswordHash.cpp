@@ -5,7 +5,8 @@
 
 #include <argon2.h>
 
-namespace {
+namespace
+{
 
 // OWASP's recommended Argon2id setting: 19 MiB, two passes, one lane.
 constexpr uint32_t kMemoryKiB = 19456;
@@ -18,7 +19,8 @@ const QLatin1String kPrefix("$argon2id$");
 
 } // namespace
 
-namespace PasswordHash {
+namespace PasswordHash
+{
 
 bool isHashed(const QString &stored)
 {
@@ -31,9 +33,9 @@ QString hash(const QString &secret)
     QRandomGenerator::system()->fillRange(saltWords);
     const QByteArray text = secret.toUtf8();
 
-    QByteArray encoded(int(argon2_encodedlen(kPasses, kMemoryKiB, kLanes, kSaltBytes, kHashBytes,
-                                             Argon2_id)),
-                       '\0');
+    QByteArray encoded(
+        int(argon2_encodedlen(kPasses, kMemoryKiB, kLanes, kSaltBytes, kHashBytes, Argon2_id)),
+        '\0');
     const int rc = argon2id_hash_encoded(kPasses, kMemoryKiB, kLanes, text.constData(),
                                          size_t(text.size()), saltWords, kSaltBytes, kHashBytes,
                                          encoded.data(), size_t(encoded.size()));
@@ -48,8 +50,7 @@ bool verify(const QString &secret, const QString &stored)
         return secret == stored;
     const QByteArray encoded = stored.toLatin1();
     const QByteArray text = secret.toUtf8();
-    return argon2id_verify(encoded.constData(), text.constData(), size_t(text.size()))
-        == ARGON2_OK;
+    return argon2id_verify(encoded.constData(), text.constData(), size_t(text.size())) == ARGON2_OK;
 }
 
 } // namespace PasswordHash

@@ -5,7 +5,8 @@
 // Salted password hashing for the stored secrets (password, security answer):
 // Argon2id, written as one PHC string. A stored value without the Argon2id
 // prefix is a plain value from an older database.
-namespace PasswordHash {
+namespace PasswordHash
+{
 
 bool isHashed(const QString &stored);
 

@@ -1,0 +1,180 @@
+// Times the database start-up work on a course of 2 subjects x 10 parts x 30
+// classes in both trees, in a private data root:
+//   bench_database [runs]
+#include "accounts/API_MySQLite.h"
+#include "app/API_MyDataPool.h"
+#include "app/Settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QVariant>
+
+#include <algorithm>
+#include <functional>
+
+namespace
+{
+
+constexpr int kSubjects = 2;
+constexpr int kParts = 10;
+constexpr int kClasses = 30;
+
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+void writeCatalog(const QString &dir, const QStringList &entries)
+{
+    QDir().mkpath(dir);
+    QFile file(dir + QStringLiteral("/catalog.txt"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(file.fileName()));
+    for (const QString &entry : entries)
+        file.write(entry.toUtf8() + '\n');
+}
+
+QString subjectName(int s)
+{
+    return s == 0 ? QStringLiteral("python") : QStringLiteral("quorvale");
+}
+
+void buildCourse(int extraClasses)
+{
+    const QString root = Settings::courseRoot() + API_MyDataPool::language_G + QLatin1Char('/');
+    for (int s = 0; s < kSubjects; ++s) {
+        for (int p = 0; p < kParts; ++p) {
+            const QString part =
+                root + subjectName(s) + QStringLiteral("/%1-Part_%2").arg(p).arg(p);
+            QStringList classes;
+            for (int c = 0; c < kClasses + (p < extraClasses ? 1 : 0); ++c)
+                classes << QStringLiteral("%1.%2-Lesson(%3)").arg(p).arg(c).arg(c);
+            writeCatalog(part + QStringLiteral("/Text"), classes);
+            writeCatalog(part + QStringLiteral("/PPT"), classes);
+        }
+    }
+}
+
+void freshDatabase()
+{
+    API_MySQLite db;
+    db.CloseDB();
+    QFile::remove(Settings::databasePath());
+    QFile::remove(Settings::databasePath() + QStringLiteral("-journal"));
+    db.OpenDB();
+    db.CreatAccountTable();
+}
+
+void registerLearner(const QString &name, bool admin)
+{
+    API_MySQLite db;
+    db.AddUserRecord(name, QStringLiteral("secret"), QStringLiteral("q"), QStringLiteral("a"));
+    for (const QString &table : db.GetTableList()) {
+        if (table != QLatin1String("account") && table != QLatin1String("sqlite_sequence"))
+            db.AddUserRecordToSubjectTable(name, table);
+    }
+    if (admin) {
+        QSqlQuery query(API_MySQLite::QSQLDB);
+        query.prepare(QStringLiteral("UPDATE account SET user_type = 1 WHERE user_name = ?"));
+        query.addBindValue(name);
+        query.exec();
+    }
+}
+
+// Median of runs of `timed`, each after an untimed `setup`.
+double medianMs(int runs, const std::function<void()> &setup, const std::function<void()> &timed)
+{
+    QVector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        setup();
+        QElapsedTimer timer;
+        timer.start();
+        timed();
+        times.append(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        qFatal("no temporary directory");
+    qputenv("VERODESK_DATA_ROOT", dir.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+
+    API_MyDataPool::language_G = QStringLiteral("en");
+    QDir().mkpath(Settings::sqliteDir());
+    QDir().mkpath(Settings::tempDir());
+    buildCourse(0);
+    qInstallMessageHandler(quiet);
+
+    QTextStream out(stdout);
+    out << "course: " << kSubjects << " subjects x " << kParts << " parts x " << kClasses
+        << " classes, Text and PPT; median of " << runs << " runs\n";
+
+    API_MySQLite db;
+    const double created = medianMs(runs, freshDatabase, [&] { db.CreateSubjectTable(); });
+    const int columns = db.GetFieldList(QStringLiteral("python")).size() +
+                        db.GetFieldList(QStringLiteral("pythonPPT")).size();
+    out << "CreateSubjectTable, new database:       " << created << " ms (" << columns
+        << " columns in python + pythonPPT)\n";
+
+    const double unchanged = medianMs(
+        runs, [] {}, [&] { db.CreateSubjectTable(); });
+    out << "CreateSubjectTable, unchanged database: " << unchanged << " ms\n";
+
+    registerLearner(QStringLiteral("kim"), false);
+    const double login = medianMs(
+        runs, [] {}, [&] { db.InquireDB_LOGIN(QStringLiteral("kim"), QStringLiteral("secret")); });
+    out << "InquireDB_LOGIN (Argon2id verify):      " << login << " ms\n";
+
+    // An update that adds one class to each of three parts of both subjects.
+    for (const bool admin : {false, true}) {
+        const double update = medianMs(
+            runs,
+            [&] {
+                buildCourse(0);
+                freshDatabase();
+                db.CreateSubjectTable();
+                registerLearner(QStringLiteral("adm"), admin);
+                buildCourse(3);
+            },
+            [&] { db.CreateSubjectTable(); });
+        out << "CreateSubjectTable, 6 new classes" << (admin ? ", 1 admin:  " : ":           ")
+            << update << " ms\n";
+    }
+
+    // The same new database built one column at a time, for comparison.
+    buildCourse(0);
+    const double oneByOne = medianMs(qMin(runs, 3), freshDatabase, [&] {
+        for (int s = 0; s < kSubjects; ++s) {
+            const QString subject = subjectName(s);
+            db.CreateTable(subject);
+            db.CreateTable(subject + QStringLiteral("PPT"));
+            for (int p = 0; p < kParts; ++p) {
+                const QString part = QStringLiteral("%1-Part_%2").arg(p).arg(p);
+                db.AddField(subject, QLatin1Char('_') + part + QStringLiteral("_mode"));
+                for (int c = 0; c < kClasses; ++c) {
+                    const QString base =
+                        QStringLiteral("_%1_%2_%3-Lesson_%4__").arg(part).arg(p).arg(c).arg(c);
+                    for (const char *suffix : {"status", "page", "QA"})
+                        db.AddField(subject, base + QLatin1String(suffix));
+                    for (const char *suffix : {"status", "page"})
+                        db.AddField(subject + QStringLiteral("PPT"), base + QLatin1String(suffix));
+                }
+            }
+        }
+    });
+    out << "same columns one ALTER each (reference): " << oneByOne << " ms\n";
+    db.CloseDB();
+    return 0;
+}

@@ -1,0 +1,349 @@
+#include "DatabaseFixture.h"
+#include "TestSupport.h"
+
+#include "accounts/API_MySQLite.h"
+#include "app/API_MyAPIs.h"
+#include "app/Settings.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+using namespace DatabaseFixture;
+
+namespace
+{
+const QString kPython = QStringLiteral("python");
+const QString kPythonPPT = QStringLiteral("pythonPPT");
+const QString kText = QStringLiteral("Text");
+const QString kPPT = QStringLiteral("PPT");
+
+// Every value of the learner's rows in the subject tables, by table and column.
+QMap<QString, QString> snapshot(const QString &name)
+{
+    QMap<QString, QString> values;
+    API_MySQLite db;
+    for (const QString &table : db.GetTableList()) {
+        if (table == QLatin1String("account") || table == QLatin1String("sqlite_sequence"))
+            continue;
+        for (const QString &column : db.GetFieldList(table)) {
+            if (column != QLatin1String("user_name"))
+                values.insert(table + QLatin1Char('/') + column,
+                              rawValue(table, column, name).toString());
+        }
+    }
+    return values;
+}
+} // namespace
+
+class TestDatabaseCourse : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { reset(); }
+
+    void columnNames_data();
+    void columnNames();
+    void catalogueBytesAsColumns();
+    void administratorsGetFullProgress_data();
+    void administratorsGetFullProgress();
+    void newClassesAndMissingRows();
+    void progressValues_data();
+    void progressValues();
+    void caseVariantsShareColumns();
+    void subjectCannotReachAccountTable();
+    void schemaChangedByAnotherConnection();
+};
+
+void TestDatabaseCourse::columnNames_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("mode");
+
+    QTest::newRow("dots and brackets") << "Basics"
+                                       << "1.2-Loops(intro)"
+                                       << "_Basics_1_2-Loops_intro__"
+                                       << "_Basics_mode";
+    QTest::newRow("lists") << "Basics"
+                           << "2.1-Lists(part1)"
+                           << "_Basics_2_1-Lists_part1__"
+                           << "_Basics_mode";
+    QTest::newRow("double quotes") << "Say \"hi\""
+                                   << "a \"b\" c"
+                                   << "_Say \"hi\"_a \"b\" c_"
+                                   << "_Say \"hi\"_mode";
+    QTest::newRow("apostrophe") << "it's"
+                                << "Bob's lesson"
+                                << "_it's_Bob's lesson_"
+                                << "_it's_mode";
+    QTest::newRow("spaces") << " lead"
+                            << "two  words "
+                            << "_ lead_two  words _"
+                            << "_ lead_mode";
+    QTest::newRow("sql in class") << "Basics"
+                                  << "x\"; DROP TABLE account; --"
+                                  << "_Basics_x\"; DROP TABLE account; --_"
+                                  << "_Basics_mode";
+    QTest::newRow("sql in part") << "p\"); DELETE FROM account; --"
+                                 << "c"
+                                 << "_p\"_; DELETE FROM account; --_c_"
+                                 << "_p\"_; DELETE FROM account; --_mode";
+    QTest::newRow("part with dots") << "1.Intro(a)"
+                                    << "c"
+                                    << "_1_Intro_a__c_"
+                                    << "_1_Intro_a__mode";
+}
+
+void TestDatabaseCourse::columnNames()
+{
+    QFETCH(QString, part);
+    QFETCH(QString, className);
+    QFETCH(QString, base);
+    QFETCH(QString, mode);
+
+    writeCatalog(kPython, part, kText, {className});
+    writeCatalog(kPython, part, kPPT, {className});
+    start();
+    registerLearner(QStringLiteral("kim"));
+
+    API_MySQLite db;
+    const QStringList textColumns = db.GetFieldList(kPython);
+    QCOMPARE(textColumns, QStringList({QStringLiteral("user_name"), mode, base + "status",
+                                       base + "page", base + "QA"}));
+    QCOMPARE(db.GetFieldList(kPythonPPT),
+             QStringList({QStringLiteral("user_name"), base + "status", base + "page"}));
+    QCOMPARE(rowCount(QStringLiteral("account")), 1);
+
+    const QString kim = QStringLiteral("kim");
+    QCOMPARE(db.InquireDB_CLASS(kim, kPython, part, className, QStringLiteral("page")), 0);
+    QVERIFY(db.UpdateRecord(kPython, kim, part + "_" + className + "_page", QStringLiteral("7")));
+    QCOMPARE(rawValue(kPython, base + "page", kim).toString(), QStringLiteral("7"));
+    QCOMPARE(db.InquireDB_CLASS(kim, kPython, part, className, QStringLiteral("page")), 7);
+    QVERIFY(db.UpdateRecord(kPython, kim, part + "_" + className + "_QA", QStringLiteral("2")));
+    QCOMPARE(rawValue(kPython, base + "QA", kim).toString(), QStringLiteral("2"));
+
+    QVERIFY(
+        db.UpdateRecord(kPythonPPT, kim, part + "_" + className + "_status", QStringLiteral("1")));
+    QCOMPARE(rawValue(kPythonPPT, base + "status", kim).toString(), QStringLiteral("1"));
+    QCOMPARE(db.InquireDB_CLASS(kim, kPythonPPT, part, className, QStringLiteral("status")), 1);
+
+    // The learner's mode choice is kept under one column name.
+    QCOMPARE(db.InquireDB_MODE(kim, kPython, part), 0);
+    QVERIFY(db.UpdateRecord(kPython, kim, part + "_mode", QStringLiteral("1")));
+    QCOMPARE(rawValue(kPython, mode, kim).toString(), QStringLiteral("1"));
+    QCOMPARE(db.InquireDB_MODE(kim, kPython, part), 1);
+
+    // A second start finds everything in place.
+    start();
+    QCOMPARE(db.GetFieldList(kPython), textColumns);
+    QCOMPARE(db.InquireDB_CLASS(kim, kPython, part, className, QStringLiteral("page")), 7);
+}
+
+void TestDatabaseCourse::catalogueBytesAsColumns()
+{
+    writeCatalogBytes(kPython, QStringLiteral("P"), kText,
+                      QByteArray("one\r\ntwo\r\r\n\n  \nbad\xff\xfe(x)\0after\n", 31));
+    const QStringList classes = API_MyAPI().GetCatalog(
+        subjectDir(kPython) + QStringLiteral("/P/Text"), QStringLiteral("t"));
+    QCOMPARE(classes.size(), 4);
+    QCOMPARE(classes.at(2), QStringLiteral("  "));
+
+    start();
+    registerLearner(QStringLiteral("kim"));
+    API_MySQLite db;
+    QCOMPARE(db.GetFieldList(kPython).size(), 2 + 3 * classes.size());
+    for (int i = 0; i < classes.size(); ++i) {
+        const QString value = QString::number(i + 10);
+        QVERIFY(db.UpdateRecord(kPython, QStringLiteral("kim"),
+                                QStringLiteral("P_") + classes.at(i) + QStringLiteral("_page"),
+                                value));
+        QCOMPARE(db.InquireDB_CLASS(QStringLiteral("kim"), kPython, QStringLiteral("P"),
+                                    classes.at(i), QStringLiteral("page")),
+                 i + 10);
+    }
+    for (const QString &column : db.GetFieldList(kPython))
+        QVERIFY2(!column.contains(QLatin1String("after")) && !column.contains(QLatin1Char('\r')),
+                 qPrintable(column));
+}
+
+void TestDatabaseCourse::administratorsGetFullProgress_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("full");
+    QTest::newRow("new bubble class") << "text" << true;
+    QTest::newRow("new slide class") << "ppt" << true;
+    QTest::newRow("nothing new") << "none" << false;
+    QTest::newRow("new part without classes") << "part" << false;
+}
+
+void TestDatabaseCourse::administratorsGetFullProgress()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, full);
+
+    writeCatalog(kPython, QStringLiteral("P1"), kText, {QStringLiteral("a"), QStringLiteral("b")});
+    writeCatalog(kPython, QStringLiteral("P1"), kPPT, {QStringLiteral("a")});
+    writeCatalog(QStringLiteral("quorvale"), QStringLiteral("Q1"), kText, {QStringLiteral("x")});
+    start();
+    const QString adm = QStringLiteral("adm");
+    const QString kim = QStringLiteral("kim");
+    registerLearner(adm);
+    registerLearner(kim);
+    makeAdministrator(adm);
+    API_MySQLite db;
+    QVERIFY(db.UpdateRecord(kPython, adm, QStringLiteral("P1_a_page"), QStringLiteral("5")));
+    QVERIFY(db.UpdateRecord(kPython, kim, QStringLiteral("P1_a_page"), QStringLiteral("3")));
+    const QMap<QString, QString> adminBefore = snapshot(adm);
+    const QMap<QString, QString> learnerBefore = snapshot(kim);
+
+    if (change == QLatin1String("text"))
+        writeCatalog(kPython, QStringLiteral("P1"), kText,
+                     {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    else if (change == QLatin1String("ppt"))
+        writeCatalog(kPython, QStringLiteral("P1"), kPPT,
+                     {QStringLiteral("a"), QStringLiteral("d")});
+    else if (change == QLatin1String("part"))
+        QVERIFY(QDir().mkpath(subjectDir(kPython) + QStringLiteral("/P2")));
+    start();
+
+    const QMap<QString, QString> adminAfter = snapshot(adm);
+    const QMap<QString, QString> learnerAfter = snapshot(kim);
+    QVERIFY(adminAfter.size() > adminBefore.size() || change == QLatin1String("none"));
+    QVERIFY(adminAfter.keys().contains(QStringLiteral("quorvale/_Q1_x_QA")));
+    for (auto it = adminAfter.cbegin(); it != adminAfter.cend(); ++it) {
+        const QString expected = full ? QStringLiteral("-1") : adminBefore.value(it.key(), "0");
+        QVERIFY2(it.value() == expected, qPrintable(it.key() + " = " + it.value()));
+    }
+    for (auto it = learnerAfter.cbegin(); it != learnerAfter.cend(); ++it)
+        QCOMPARE(it.value(), learnerBefore.value(it.key(), QStringLiteral("0")));
+}
+
+void TestDatabaseCourse::newClassesAndMissingRows()
+{
+    writeCatalog(kPython, QStringLiteral("P1"), kText, {QStringLiteral("a")});
+    start();
+    const QString kim = QStringLiteral("kim");
+    registerLearner(kim);
+    API_MySQLite db;
+    QVERIFY(db.UpdateRecord(kPython, kim, QStringLiteral("P1_a_status"), QStringLiteral("1")));
+
+    writeCatalog(kPython, QStringLiteral("P1"), kText, {QStringLiteral("a"), QStringLiteral("b")});
+    writeCatalog(QStringLiteral("quorvale"), QStringLiteral("Q1"), kText, {QStringLiteral("x")});
+    start();
+    QCOMPARE(rawValue(kPython, QStringLiteral("_P1_b_page"), kim).toString(), QStringLiteral("0"));
+    QCOMPARE(db.InquireDB_CLASS(kim, kPython, QStringLiteral("P1"), QStringLiteral("b"),
+                                QStringLiteral("page")),
+             0);
+    QCOMPARE(db.InquireDB_CLASS(kim, kPython, QStringLiteral("P1"), QStringLiteral("a"),
+                                QStringLiteral("status")),
+             1);
+    QCOMPARE(db.InquireDB_CLASS(kim, kPython, QStringLiteral("P1"), QStringLiteral("zz"),
+                                QStringLiteral("page")),
+             0);
+    QCOMPARE(db.InquireDB_MODE(kim, QStringLiteral("nosuch"), QStringLiteral("P1")), 0);
+
+    // The subject that came after the registration has no row for the learner.
+    const QString quorvale = QStringLiteral("quorvale");
+    QCOMPARE(rowCount(quorvale), 0);
+    QCOMPARE(db.InquireDB_CLASS(kim, quorvale, QStringLiteral("Q1"), QStringLiteral("x"),
+                                QStringLiteral("page")),
+             0);
+    QVERIFY(!db.UpdateRecord(quorvale, kim, QStringLiteral("Q1_x_page"), QStringLiteral("4")));
+    QCOMPARE(rowCount(quorvale), 0);
+
+    QCOMPARE(db.AddUserRecordToSubjectTable(kim, quorvale), 0);
+    QCOMPARE(db.AddUserRecordToSubjectTable(kim, quorvale), 0);
+    QCOMPARE(rowCount(quorvale), 1);
+    QVERIFY(db.UpdateRecord(quorvale, kim, QStringLiteral("Q1_x_page"), QStringLiteral("4")));
+    QCOMPARE(db.AddUserRecordToSubjectTable(kim, QStringLiteral("nosuch")),
+             int(API_MySQLite::NotWritten));
+}
+
+void TestDatabaseCourse::progressValues_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("read");
+    QTest::newRow("minus one") << "-1" << -1;
+    QTest::newRow("number") << "12" << 12;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("letters") << "abc" << 0;
+    QTest::newRow("hex") << "0x10" << 0;
+}
+
+void TestDatabaseCourse::progressValues()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, read);
+    writeCatalog(kPython, QStringLiteral("P1"), kText, {QStringLiteral("a")});
+    start();
+    registerLearner(QStringLiteral("kim"));
+    API_MySQLite db;
+    QVERIFY(db.UpdateRecord(kPython, QStringLiteral("kim"), QStringLiteral("P1_a_QA"), stored));
+    QCOMPARE(db.InquireDB_CLASS(QStringLiteral("kim"), kPython, QStringLiteral("P1"),
+                                QStringLiteral("a"), QStringLiteral("QA")),
+             read);
+    QVERIFY(db.UpdateRecord(kPython, QStringLiteral("kim"), QStringLiteral("P1_mode"), stored));
+    QCOMPARE(db.InquireDB_MODE(QStringLiteral("kim"), kPython, QStringLiteral("P1")), read);
+}
+
+void TestDatabaseCourse::caseVariantsShareColumns()
+{
+    // SQLite takes names differing only in ASCII letter case for one name.
+    writeCatalog(kPython, QStringLiteral("P1"), kText,
+                 {QStringLiteral("Loops"), QStringLiteral("loops")});
+    writeCatalog(QStringLiteral("Python"), QStringLiteral("P2"), kText, {QStringLiteral("x")});
+    {
+        const LogCapture log;
+        start();
+        QVERIFY2(!log.contains(QStringLiteral("失败")), qPrintable(log.text()));
+    }
+    API_MySQLite db;
+    QCOMPARE(db.GetFieldList(kPython).size(), 1 + 2 + 3 + 3);
+    const LogCapture log;
+    start();
+    QVERIFY2(!log.contains(QStringLiteral("添加字段")), qPrintable(log.text()));
+    QVERIFY(!log.contains(QStringLiteral("不存在")));
+}
+
+void TestDatabaseCourse::subjectCannotReachAccountTable()
+{
+    writeCatalog(QStringLiteral("Account"), QStringLiteral("P1"), kText, {QStringLiteral("a")});
+    writeCatalog(kPython, QStringLiteral("P1"), kText, {QStringLiteral("a")});
+    start();
+    API_MySQLite db;
+    QCOMPARE(db.GetFieldList(QStringLiteral("account")).size(), 8);
+    QVERIFY(db.GetFieldList(kPython).contains(QStringLiteral("_P1_a_page")));
+}
+
+void TestDatabaseCourse::schemaChangedByAnotherConnection()
+{
+    writeCatalog(kPython, QStringLiteral("P1"), kText, {QStringLiteral("a")});
+    writeCatalog(kPython, QStringLiteral("P1"), kPPT, {QStringLiteral("a")});
+    start();
+    API_MySQLite db;
+    const int columns = db.GetFieldList(kPython).size();
+    {
+        QSqlDatabase other =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(Settings::databasePath());
+        QVERIFY(other.open());
+        QSqlQuery query(other);
+        QVERIFY(query.exec(QStringLiteral("ALTER TABLE python ADD COLUMN extra TEXT")));
+        QVERIFY(query.exec(QStringLiteral("DROP TABLE pythonPPT")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QCOMPARE(db.GetFieldList(kPython).size(), columns + 1);
+    QVERIFY(!db.GetTableList().contains(kPythonPPT));
+
+    // The slide table lost outside is made again with its columns.
+    start();
+    QCOMPARE(db.GetFieldList(kPythonPPT),
+             QStringList({QStringLiteral("user_name"), QStringLiteral("_P1_a_status"),
+                          QStringLiteral("_P1_a_page")}));
+}
+
+VERODESK_TEST_MAIN(TestDatabaseCourse)
+#include "tst_database_course.moc"
