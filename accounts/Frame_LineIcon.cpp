@@ -5,7 +5,9 @@
 
 #include "ui_Frame_LineIcon.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
@@ -25,7 +27,21 @@ const char kRedBorder[] = "border: 2px solid rgb(255,0,0);border-radius:4px;";
 class FieldStyle : public QProxyStyle
 {
 public:
-    FieldStyle(int iconSide, QObject *owner) : m_iconSide(iconSide) { setParent(owner); }
+    explicit FieldStyle(int iconSide) : m_iconSide(iconSide)
+    {
+        // Shared by the fields and kept until the application goes, so no
+        // widget outlives the style it was given.
+        setParent(QCoreApplication::instance());
+    }
+
+    static FieldStyle *forIcon(int iconSide)
+    {
+        static QHash<int, QPointer<FieldStyle>> styles;
+        QPointer<FieldStyle> &style = styles[iconSide];
+        if (!style)
+            style = new FieldStyle(iconSide);
+        return style;
+    }
 
     int pixelMetric(PixelMetric metric, const QStyleOption *option,
                     const QWidget *widget) const override
@@ -78,7 +94,7 @@ void LineIcon::decorate(QLineEdit *field, const QString &iconPath)
     auto *icon = new LineIcon(iconPath, nullptr);
     const QSize side = icon->m_ui->label_icon->size();
     // The style first: a style sheet set later keeps it as its base.
-    field->setStyle(new FieldStyle(qMax(side.width(), side.height()) + kIconFrameExtra, field));
+    field->setStyle(FieldStyle::forIcon(qMax(side.width(), side.height()) + kIconFrameExtra));
     field->setStyleSheet(QString::fromLatin1(kFieldStyle));
     auto *action = new QWidgetAction(field);
     action->setDefaultWidget(icon);
