@@ -183,7 +183,7 @@ void updata::httpFinished()
     if (m_reply->error() != QNetworkReply::NoError)
         m_replyFailed = true;
     if (m_file.isOpen()) {
-        const QByteArray rest = m_reply->readAll();
+        const QByteArray rest = m_reply->isOpen() ? m_reply->readAll() : QByteArray();
         if (m_file.write(rest) != rest.size())
             m_replyFailed = true;
         if (!m_file.flush())

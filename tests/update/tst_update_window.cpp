@@ -1,0 +1,554 @@
+#include "TestSupport.h"
+#include "UpdateServer.h"
+#include "app/API_MyDataPool.h"
+#include "app/Settings.h"
+#include "update/Frame_UpData.h"
+#include "update/UpdateLogic.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kJsonPath01 = QStringLiteral("error code: jsonPath_01\nplease contact the official!");
+const QString kJson03 = QStringLiteral("error code: json_03\nplease contact the official!");
+const QString kPath04 = QStringLiteral("error code: path_04\nplease contact the official!");
+const QString kMd505 = QStringLiteral("error code:md5_05\nplease contact the official!");
+const QString kZip06 =
+    QStringLiteral("error code: zip_06\nzip format error.\nplease contact the official!");
+const QString kLatest = QStringLiteral("Currently the latest version！");
+const QString kRestart = QStringLiteral("Restart the software to complete the update？");
+
+QString offer(const QString &version)
+{
+    return QStringLiteral("The latest version is %1, is it updated now?").arg(version);
+}
+
+QString md5Of(const QByteArray &data)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QSet<QString> filesBelow(const QString &dir)
+{
+    QSet<QString> files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.insert(it.next());
+    return files;
+}
+
+} // namespace
+
+// The update window against a local HTTPS server whose certificate the test
+// trusts; python3 is a stub that records the script it would run.
+class TestUpdateWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void versionDecides_data();
+    void versionDecides();
+    void packageNameWithoutUnderscore();
+    void upperCaseDigestFails();
+    void missingUpdateFolder();
+    void noToRestartKeepsEverything();
+    void unsafeNamesWriteNothing_data();
+    void unsafeNamesWriteNothing();
+    void untrustedCertificate();
+    void redirects_data();
+    void redirects();
+    void transferWatchdog_data();
+    void transferWatchdog();
+    void unpackProblems_data();
+    void unpackProblems();
+    void badInformation_data();
+    void badInformation();
+    void wholeUpdate();
+
+private:
+    void publishInfo(const QString &caseDir, const QByteArray &json,
+                     const QString &route = QStringLiteral("files"));
+    QByteArray infoJson(const QString &version, const QString &link, const QString &md5) const;
+    QString publishPackage(const QString &caseDir, const QString &name, const QByteArray &zip);
+    QPointer<updata> openWindow();
+    bool packageRequested(const QString &name) const;
+    QStringList seenTexts() const;
+    void grab(const QString &name) const;
+
+    UpdateServer m_server;
+    QTemporaryDir m_tmp;
+    QWidget m_home;
+    QString m_record;       // what the python3 stub was asked to run
+    QString m_installed;    // the installed program (temporary install folder)
+    QByteArray m_package;   // a good package holding "Verodesk"
+    QByteArray m_newProgram;
+    TestSupport::MessageBoxAnswerer *m_answerer = nullptr;
+    QPointer<updata> m_window;
+};
+
+void TestUpdateWindow::initTestCase()
+{
+    QVERIFY(m_tmp.isValid());
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+    m_server.trust();
+
+    // The install folder of the restart script, and a stub python3 first on PATH.
+    const QString install = m_tmp.filePath(QStringLiteral("install"));
+    QVERIFY(QDir().mkpath(install));
+    qputenv("VERODESK_INSTALL_DIR", install.toUtf8());
+    QCOMPARE(Settings::installDir(), install + QLatin1Char('/'));
+    m_installed = install + QStringLiteral("/Verodesk");
+    QVERIFY(TestSupport::writeFile(m_installed, "installed program 1.4"));
+
+    const QString bin = m_tmp.filePath(QStringLiteral("bin"));
+    m_record = m_tmp.filePath(QStringLiteral("python3-called"));
+    QVERIFY(TestSupport::writeFile(bin + QStringLiteral("/python3"),
+                                   "#!/bin/sh\nprintf '%s' \"$*\" > '" + m_record.toUtf8() + "'\n"));
+    QVERIFY(QFile::setPermissions(bin + QStringLiteral("/python3"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(!UpdateServer::realPython().isEmpty());
+    qputenv("PATH", bin.toUtf8() + ':' + qgetenv("PATH"));
+
+    m_newProgram = "#!/bin/sh\necho new program 1.5\n";
+    const QString zip = m_tmp.filePath(QStringLiteral("good.zip"));
+    QVERIFY(UpdateServer::makeZip(zip, {{QStringLiteral("Verodesk"), m_newProgram},
+                                        {QStringLiteral("README"), "notes"}}));
+    m_package = readAll(zip);
+
+    API_MyDataPool::software_version = QStringLiteral("1.4");
+    updata::setStallTimeoutMsForTests(1500);
+    m_home.resize(1920, 1080);
+    m_home.showFullScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_home));
+}
+
+void TestUpdateWindow::init()
+{
+    QDir update(Settings::updateDir());
+    QVERIFY(update.exists());
+    for (const QString &name : update.entryList(QDir::Files | QDir::Hidden))
+        QVERIFY(update.remove(name));
+    QFile::remove(m_record);
+    m_answerer = new TestSupport::MessageBoxAnswerer(this);
+}
+
+void TestUpdateWindow::cleanup()
+{
+    if (m_window)
+        m_window->close();
+    QTRY_VERIFY(m_window.isNull());
+    delete m_answerer;
+    m_answerer = nullptr;
+    QCOMPARE(readAll(m_installed), QByteArray("installed program 1.4"));
+}
+
+QByteArray TestUpdateWindow::infoJson(const QString &version, const QString &link,
+                                      const QString &md5) const
+{
+    return QStringLiteral("{\"laptop\":{\"software_version\":\"%1\",\"software_link\":\"%2\","
+                          "\"software_md5\":\"%3\",\"software_size\":\"0.1MB\"}}")
+        .arg(version, link, md5)
+        .toUtf8();
+}
+
+void TestUpdateWindow::publishInfo(const QString &caseDir, const QByteArray &json,
+                                   const QString &route)
+{
+    QVERIFY(TestSupport::writeFile(m_server.root() + QLatin1Char('/') + caseDir
+                                       + QStringLiteral("/version_info.json"),
+                                   json));
+    qputenv("VERODESK_UPDATE_URL",
+            m_server.url(route + QLatin1Char('/') + caseDir + QStringLiteral("/version_info.json"))
+                .toUtf8());
+}
+
+QString TestUpdateWindow::publishPackage(const QString &caseDir, const QString &name,
+                                         const QByteArray &zip)
+{
+    const QString rel = caseDir + QLatin1Char('/') + name;
+    TestSupport::writeFile(m_server.root() + QLatin1Char('/') + rel, zip);
+    return m_server.url(QStringLiteral("files/") + rel);
+}
+
+QPointer<updata> TestUpdateWindow::openWindow()
+{
+    // As the home page does it.
+    auto *window = new updata(&m_home);
+    if (!window->isClosed()) {
+        window->move(0, 0);
+        window->resize(1920, 1080);
+        window->showFullScreen();
+    }
+    m_window = window;
+    return m_window;
+}
+
+bool TestUpdateWindow::packageRequested(const QString &name) const
+{
+    for (const QString &line : m_server.requests())
+        if (line.endsWith(QLatin1Char('/') + name))
+            return true;
+    return false;
+}
+
+QStringList TestUpdateWindow::seenTexts() const
+{
+    QStringList texts;
+    for (const auto &seen : m_answerer->seen())
+        texts << seen.title + QStringLiteral(": ") + seen.text;
+    return texts;
+}
+
+void TestUpdateWindow::grab(const QString &name) const
+{
+    const QString dir = qEnvironmentVariable("VERODESK_UPDATE_SCREENSHOTS");
+    if (!dir.isEmpty())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name);
+}
+
+void TestUpdateWindow::versionDecides_data()
+{
+    QTest::addColumn<QString>("remote");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1.5 is newer") << "1.5" << "update" << offer(QStringLiteral("1.5"));
+    QTest::newRow("1.4 is the same") << "1.4" << "Update" << kLatest;
+    QTest::newRow("1.10 is older as text") << "1.10" << "Update" << kLatest;
+}
+
+void TestUpdateWindow::versionDecides()
+{
+    QFETCH(QString, remote);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    const QString link = publishPackage(QStringLiteral("versions"),
+                                        QStringLiteral("Verodesk_%1.zip").arg(remote), m_package);
+    publishInfo(QStringLiteral("versions"), infoJson(remote, link, md5Of(m_package)));
+    m_answerer->answerNext(QMessageBox::No);
+
+    const QPointer<updata> window = openWindow();
+    QVERIFY(window && window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 15000);
+    QCOMPARE(seenTexts(), QStringList{title + QStringLiteral(": ") + text});
+    QCOMPARE(m_answerer->seen().first().icon, QMessageBox::Information);
+    QVERIFY(QFile::exists(Settings::updateDir() + QStringLiteral("version_info.json")));
+    QVERIFY(!packageRequested(QStringLiteral("Verodesk_%1.zip").arg(remote)));
+}
+
+void TestUpdateWindow::packageNameWithoutUnderscore()
+{
+    const QString link = publishPackage(QStringLiteral("nounderscore"),
+                                        QStringLiteral("Verodesk1.5.zip"), m_package);
+    publishInfo(QStringLiteral("nounderscore"), infoJson("1.5", link, md5Of(m_package)));
+
+    const QPointer<updata> window = openWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 15000);
+    QCOMPARE(seenTexts(), (QStringList{QStringLiteral("update: ") + offer("1.5"),
+                                       QStringLiteral("Error: ") + kZip06}));
+    QVERIFY(!packageRequested(QStringLiteral("Verodesk1.5.zip")));
+}
+
+void TestUpdateWindow::upperCaseDigestFails()
+{
+    const QString link = publishPackage(QStringLiteral("upper"), QStringLiteral("Verodesk_1.5.zip"),
+                                        m_package);
+    publishInfo(QStringLiteral("upper"), infoJson("1.5", link, md5Of(m_package).toUpper()));
+
+    const QPointer<updata> window = openWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 15000);
+    QCOMPARE(seenTexts(), (QStringList{QStringLiteral("update: ") + offer("1.5"),
+                                       QStringLiteral("Error: ") + kMd505}));
+    QVERIFY(packageRequested(QStringLiteral("Verodesk_1.5.zip")));
+    QVERIFY(!QFile::exists(Settings::updateDir() + QStringLiteral("Verodesk")));
+}
+
+void TestUpdateWindow::missingUpdateFolder()
+{
+    publishInfo(QStringLiteral("nofolder"), infoJson("1.5", "https://127.0.0.1:1/V_1.zip", ""));
+    const QString update = Settings::updateDir();
+    const QString moved = TestSupport::dataRoot() + QStringLiteral("update-away");
+    QVERIFY(QDir().rename(update, moved));
+    const int requestsBefore = m_server.requests().size();
+
+    const QPointer<updata> window = openWindow();
+    const bool closedAtOnce = window && window->isClosed();
+    const bool shown = window && window->isVisible();
+    QVERIFY(QDir().rename(moved, update));
+
+    QVERIFY(closedAtOnce);
+    QVERIFY(!shown);
+    QCOMPARE(seenTexts(), (QStringList{QStringLiteral("Error: ") + kJsonPath01,
+                                       QStringLiteral("Error: ") + kPath04}));
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(m_server.requests().size(), requestsBefore);
+}
+
+void TestUpdateWindow::noToRestartKeepsEverything()
+{
+    const QString link = publishPackage(QStringLiteral("no"), QStringLiteral("Verodesk_1.5.zip"),
+                                        m_package);
+    publishInfo(QStringLiteral("no"), infoJson("1.5", link, md5Of(m_package)));
+    m_answerer->answerNext(QMessageBox::Yes);
+    m_answerer->answerNext(QMessageBox::No);
+
+    const QPointer<updata> window = openWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 15000);
+    QCOMPARE(seenTexts(), (QStringList{QStringLiteral("update: ") + offer("1.5"),
+                                       QStringLiteral("update: ") + kRestart}));
+    QCOMPARE(readAll(Settings::updateDir() + QStringLiteral("Verodesk_1.5.zip")), m_package);
+    QVERIFY(!QFile::exists(Settings::updateDir() + QStringLiteral("Verodesk")));
+    QVERIFY(!QFile::exists(Settings::updateDir() + QStringLiteral("restart.py")));
+    QVERIFY(!QFile::exists(m_record));
+}
+
+void TestUpdateWindow::unsafeNamesWriteNothing_data()
+{
+    QTest::addColumn<bool>("information");   // the unsafe name is the information address
+    QTest::addColumn<QString>("address");
+    QTest::newRow("information with %2F") << true << "files/unsafe/..%2F..%2Fversion_info.json";
+    QTest::newRow("package with %2F") << false << "files/unsafe/..%2F..%2FVerodesk_1.5.zip";
+    QTest::newRow("package named ..") << false << "files/unsafe/%2E%2E";
+    QTest::newRow("package with backslashes") << false << "files/unsafe/Verodesk_1.5%5C..%5Cx.zip";
+}
+
+void TestUpdateWindow::unsafeNamesWriteNothing()
+{
+    QFETCH(bool, information);
+    QFETCH(QString, address);
+    publishInfo(QStringLiteral("unsafe"), infoJson("1.5", m_server.url(address), md5Of(m_package)));
+    if (information)
+        qputenv("VERODESK_UPDATE_URL", m_server.url(address).toUtf8());
+    const QString everything = QDir(TestSupport::dataRoot() + QStringLiteral("..")).absolutePath();
+    const QSet<QString> before = filesBelow(everything);
+    const int requestsBefore = m_server.requests().size();
+
+    const QPointer<updata> window = openWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 15000);
+    if (information) {
+        QCOMPARE(seenTexts(), (QStringList{QStringLiteral("Error: ") + kJsonPath01,
+                                           QStringLiteral("Error: ") + kPath04}));
+        QCOMPARE(m_server.requests().size(), requestsBefore);
+    } else {
+        QCOMPARE(seenTexts(), (QStringList{QStringLiteral("update: ") + offer("1.5"),
+                                           QStringLiteral("Error: ") + kJsonPath01}));
+        QCOMPARE(m_server.requests().size(), requestsBefore + 1);   // the information only
+    }
+    const QSet<QString> added = filesBelow(everything) - before;
+    const QSet<QString> allowed{Settings::updateDir() + QStringLiteral("version_info.json")};
+    QVERIFY2((added - allowed).isEmpty(), qPrintable(QStringList((added - allowed).values()).join(' ')));
+}
+
+void TestUpdateWindow::untrustedCertificate()
+{
+    UpdateServer stranger;   // its own certificate, never trusted
+    QVERIFY2(stranger.start(), qPrintable(stranger.errorString()));
+    QVERIFY(TestSupport::writeFile(stranger.root() + QStringLiteral("/version_info.json"),
+                                   infoJson("1.5", stranger.url("files/Verodesk_1.5.zip"),
+                                            md5Of(m_package))));
+    qputenv("VERODESK_UPDATE_URL", stranger.url("files/version_info.json").toUtf8());
+
+    const QPointer<updata> window = openWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 15000);
+    QCOMPARE(seenTexts(), QStringList{QStringLiteral("Error: ") + kJson03});
+    QVERIFY(stranger.requests().isEmpty());
+}
+
+void TestUpdateWindow::redirects_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("HTTPS to HTTPS is followed")
+        << "redirect/https" << QStringList{QStringLiteral("update: ") + offer("1.5")};
+    QTest::newRow("HTTPS to HTTP is refused")
+        << "redirect/http" << QStringList{QStringLiteral("Error: ") + kJson03};
+}
+
+void TestUpdateWindow::redirects()
+{
+    QFETCH(QString, route);
+    QFETCH(QStringList, expected);
+    publishInfo(QStringLiteral("redirect"),
+                infoJson("1.5", m_server.url("files/redirect/Verodesk_1.5.zip"), md5Of(m_package)),
+                route);
+    m_answerer->answerNext(QMessageBox::No);
+
+    const QPointer<updata> window = openWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 15000);
+    QCOMPARE(seenTexts(), expected);
+    for (const QString &line : m_server.requests())
+        QVERIFY2(!line.startsWith(QLatin1String("http ")), qPrintable(line));
+}
+
+void TestUpdateWindow::transferWatchdog_data()
+{
+    QTest::addColumn<QString>("infoRoute");
+    QTest::addColumn<QString>("packageRoute");
+    QTest::addColumn<QStringList>("expected");
+    const QString question = QStringLiteral("update: ") + offer("1.5");
+    QTest::newRow("information stalls")
+        << "stall" << "files" << QStringList{QStringLiteral("Error: ") + kJson03};
+    QTest::newRow("package stalls")
+        << "files" << "stall" << QStringList{question, QStringLiteral("Error: ") + kMd505};
+    // Longer than the stall limit in all, but never silent for that long.
+    QTest::newRow("slow but steady")
+        << "slow" << "slow" << QStringList{question, QStringLiteral("update: ") + kRestart};
+}
+
+void TestUpdateWindow::transferWatchdog()
+{
+    QFETCH(QString, infoRoute);
+    QFETCH(QString, packageRoute);
+    QFETCH(QStringList, expected);
+    // The stalling route sends the whole file but promises more: what arrives
+    // would pass every check, so only the stall can fail it.
+    publishPackage(QStringLiteral("watchdog"), QStringLiteral("Verodesk_1.5.zip"), m_package);
+    const QString link = m_server.url(packageRoute + QStringLiteral("/watchdog/Verodesk_1.5.zip"));
+    publishInfo(QStringLiteral("watchdog"), infoJson("1.5", link, md5Of(m_package)), infoRoute);
+    m_answerer->answerNext(QMessageBox::Yes);
+    m_answerer->answerNext(QMessageBox::No);
+
+    const QPointer<updata> window = openWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 20000);
+    QCOMPARE(seenTexts(), expected);
+    QVERIFY(!QFile::exists(m_record));
+}
+
+void TestUpdateWindow::unpackProblems_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("archive without the program") << "other";
+    QTest::newRow("not an archive") << "garbage";
+    QTest::newRow("package of another program") << "othername";
+}
+
+void TestUpdateWindow::unpackProblems()
+{
+    QFETCH(QString, kind);
+    QByteArray package;
+    QString name = QStringLiteral("Verodesk_1.5.zip");
+    if (kind == QLatin1String("garbage")) {
+        package = "this is not a zip archive";
+    } else if (kind == QLatin1String("other")) {
+        const QString zip = m_tmp.filePath(QStringLiteral("other.zip"));
+        QVERIFY(UpdateServer::makeZip(zip, {{QStringLiteral("Something"), m_newProgram}}));
+        package = readAll(zip);
+    } else {
+        package = m_package;
+        name = QStringLiteral("Other_1.5.zip");
+    }
+    // A program left by an earlier update must not be taken for the new one.
+    QVERIFY(TestSupport::writeFile(Settings::updateDir() + QStringLiteral("Verodesk"), "stale"));
+    const QString link = publishPackage(QStringLiteral("unpack"), name, package);
+    publishInfo(QStringLiteral("unpack"), infoJson("1.5", link, md5Of(package)));
+
+    const QPointer<updata> window = openWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 20000);
+    QCOMPARE(seenTexts(), (QStringList{QStringLiteral("update: ") + offer("1.5"),
+                                       QStringLiteral("update: ") + kRestart,
+                                       QStringLiteral("Error: ") + kZip06}));
+    QVERIFY(!QFile::exists(m_record));
+    QVERIFY(!QFile::exists(Settings::updateDir() + QStringLiteral("restart.py")));
+}
+
+void TestUpdateWindow::badInformation_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("no laptop")
+        << "files" << QByteArray(R"({"desktop":{"software_version":"1.5"}})");
+    QTest::newRow("not JSON") << "files" << QByteArray(R"({"laptop":{"software_version":"1.5")");
+    QTest::newRow("empty reply") << "empty" << QByteArray("{}");
+    QTest::newRow("not found") << "missing" << QByteArray("{}");
+}
+
+void TestUpdateWindow::badInformation()
+{
+    QFETCH(QString, route);
+    QFETCH(QByteArray, content);
+    publishInfo(QStringLiteral("bad"), content, route);
+
+    const QPointer<updata> window = openWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 15000);
+    QCOMPARE(seenTexts(), QStringList{QStringLiteral("Error: ") + kJson03});
+}
+
+void TestUpdateWindow::wholeUpdate()
+{
+    const QString link = publishPackage(QStringLiteral("whole"), QStringLiteral("Verodesk_1.5.zip"),
+                                        m_package);
+    publishInfo(QStringLiteral("whole"), infoJson("1.5", link, md5Of(m_package)));
+    QVERIFY(TestSupport::writeFile(Settings::updateDir() + QStringLiteral("Verodesk"), "stale"));
+
+    // Looks at the window while each question is open, then answers Yes.
+    delete m_answerer;
+    m_answerer = nullptr;
+    QStringList seen;
+    bool sawDownloading = false;
+    bool questionOverBlack = false;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->property("looked").toBool() || !m_window)
+            return;
+        box->setProperty("looked", true);
+        seen << box->windowTitle() + QStringLiteral(": ") + box->text();
+        auto *label = m_window->findChild<QLabel *>(QStringLiteral("label"));
+        auto *bar = m_window->findChild<QProgressBar *>(QStringLiteral("progressBar"));
+        if (label && bar && box->text() == kRestart) {
+            grab(QStringLiteral("update-downloading.png"));
+            sawDownloading =
+                label->isVisible() && label->text() == QLatin1String("Downloading")
+                && label->styleSheet() == QLatin1String("color:rgba(255,255,255,100%)")
+                && bar->isVisible() && bar->minimum() == 0 && bar->maximum() == 0
+                && bar->size() == QSize(300, 10)
+                && bar->styleSheet().startsWith(QLatin1String("QProgressBar{height:8px;"));
+        } else if (label && bar) {
+            grab(QStringLiteral("update-question.png"));
+            questionOverBlack = !label->isVisible() && !bar->isVisible();
+        }
+        QMetaObject::invokeMethod(box->button(QMessageBox::Yes), "click", Qt::QueuedConnection);
+    });
+    probe.start(10);
+
+    const QPointer<updata> window = openWindow();
+    QVERIFY(window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_record), 20000);
+    probe.stop();
+
+    const QString updateDir = Settings::updateDir();
+    const QString script = updateDir + QStringLiteral("restart.py");
+    QCOMPARE(readAll(m_record), script.toUtf8());
+    QCOMPARE(QString::fromUtf8(readAll(script)),
+             UpdateLogic::restartScript(updateDir, Settings::installDir(), QStringLiteral("Verodesk")));
+    QCOMPARE(readAll(updateDir + QStringLiteral("Verodesk")), m_newProgram);
+    QCOMPARE(readAll(updateDir + QStringLiteral("Verodesk_1.5.zip")), m_package);
+    QCOMPARE(seen, (QStringList{QStringLiteral("update: ") + offer("1.5"),
+                                QStringLiteral("update: ") + kRestart}));
+    QVERIFY(questionOverBlack);
+    QVERIFY(sawDownloading);
+    // The script ends the program; until then the window stays.
+    QVERIFY(window && window->isVisible() && !window->isClosed());
+}
+
+VERODESK_TEST_MAIN(TestUpdateWindow)
+#include "tst_update_window.moc"
