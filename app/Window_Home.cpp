@@ -89,11 +89,15 @@ HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
     if (!checkLanguage())
         return;
 
+    // The largest picture decodes beside the construction and the window
+    // set-up; the first paint picks it up.
+    m_backgroundDecode = std::async(std::launch::async, [] {
+        return QImage(QStringLiteral(":/UI/homePage/background.png"));
+    });
+
     centralWidget()->lower();
 
-    m_db.OpenDB();
-    m_db.CreatAccountTable();
-    m_db.CreateSubjectTable();
+    // The database work follows the first paint (startDatabase).
 
     m_tutorialTimer = new QTimer(this);
     m_tutorialTimer->setInterval(kTutorialDelayMs);
@@ -221,8 +225,8 @@ void HomePage::styleAccountButton(bool loggedIn)
 void HomePage::PutAPPs()
 {
     const QMetaEnum categories = QMetaEnum::fromType<app_category>();
-    const QList<QStringList> &entries = launcherEntries();
-    for (int i = 0; i < ui->tabW_APP->count() && i < entries.size(); ++i) {
+    const int tabs = qMin(ui->tabW_APP->count(), launcherEntries().size());
+    for (int i = 0; i < tabs; ++i) {
         ui->tabW_APP->setTabText(i, QString::fromLatin1(categories.key(i)));
 
         QWidget *page = ui->tabW_APP->widget(i);
@@ -236,30 +240,35 @@ void HomePage::PutAPPs()
         list->setStyleSheet(QString::fromLatin1(kListStyle));
         auto *grid = new QGridLayout(page);
         grid->addWidget(list);
+        m_launcherLists.append(list);
+        m_launcherFilled.append(false);
+    }
+    // Only the visible tab needs its buttons before the first frame.
+    fillLauncherTab(ui->tabW_APP->currentIndex());
+    connect(ui->tabW_APP, &QTabWidget::currentChanged, this, &HomePage::fillLauncherTab);
+}
 
-        // Only the visible tab needs its icons before the first frame.
-        const bool visible = i == ui->tabW_APP->currentIndex();
-        QList<APPButton *> buttons;
-        for (const QString &entry : entries.at(i)) {
-            auto *button = new APPButton(entry, this, visible);
+void HomePage::fillLauncherTab(int tab)
+{
+    if (tab < 0 || tab >= m_launcherLists.size())
+        return;
+    QListWidget *list = m_launcherLists.at(tab);
+    if (!m_launcherFilled.at(tab)) {
+        m_launcherFilled[tab] = true;
+        for (const QString &entry : launcherEntries().at(tab)) {
+            auto *button = new APPButton(entry, this);
             connect(button, &APPButton::signal_appEnter, this, &HomePage::on_btn_desktop_clicked);
             auto *item = new QListWidgetItem(list);
             item->setFlags(Qt::NoItemFlags);
             item->setSizeHint(button->size());
             list->setItemWidget(item, button);
-            buttons.append(button);
         }
-        m_launcher.append(buttons);
     }
-    connect(ui->tabW_APP, &QTabWidget::currentChanged, this, &HomePage::loadLauncherIcons);
-}
-
-void HomePage::loadLauncherIcons(int tab)
-{
-    if (tab < 0 || tab >= m_launcher.size())
-        return;
-    for (APPButton *button : qAsConst(m_launcher.at(tab)))
-        button->loadIcon();
+    // Adding item widgets lays the list out at whatever size it had then;
+    // once it is visible and sized, lay it out now rather than after the
+    // view's own delayed re-layout (a visible jump of the scroll bar).
+    if (list->isVisible())
+        list->doItemsLayout();
 }
 
 void HomePage::buildAccountMenu()
@@ -304,11 +313,28 @@ void HomePage::finishStartup()
     if (m_startupFinished || !m_ready)
         return;
     m_startupFinished = true;
+    startDatabase();
     buildTray();
     ensureOverlay();
     // One tab per turn of the event loop, so input is never held up long.
-    for (int tab = 0; tab < m_launcher.size(); ++tab)
-        QTimer::singleShot(0, this, [this, tab] { loadLauncherIcons(tab); });
+    for (int tab = 0; tab < m_launcherLists.size(); ++tab)
+        QTimer::singleShot(0, this, [this, tab] { fillLauncherTab(tab); });
+}
+
+void HomePage::startDatabase()
+{
+    if (m_databaseStarted)
+        return;
+    m_databaseStarted = true;
+    m_db.OpenDB();
+    m_db.CreatAccountTable();
+    m_db.CreateSubjectTable();
+}
+
+void HomePage::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    fillLauncherTab(ui->tabW_APP->currentIndex());
 }
 
 void HomePage::setTutorialDelay(int ms)
@@ -327,8 +353,12 @@ void HomePage::paintEvent(QPaintEvent *event)
     Q_UNUSED(event)
     const float fx = m_api.fx;
     const float fy = m_api.fy;
-    if (m_background.isNull())
-        m_background.load(QStringLiteral(":/UI/homePage/background.png"));
+    if (m_background.isNull()) {
+        if (m_backgroundDecode.valid())
+            m_background = QPixmap::fromImage(m_backgroundDecode.get());
+        else
+            m_background.load(QStringLiteral(":/UI/homePage/background.png"));
+    }
 
     QPainter painter(this);
     painter.drawPixmap(QRect(0, 0, int(float(m_background.width()) * fx),
@@ -371,6 +401,7 @@ void HomePage::openLesson(const QString &subject)
         on_btn_account_clicked();
         return;
     }
+    startDatabase();
     API_MyDataPool::current_subject_name_G = subject;
     auto *selection = new Window_SubjectSelect(this);
     selection->showFullScreen();
@@ -392,6 +423,7 @@ void HomePage::on_btn_account_clicked()
 
 void HomePage::slot_CreateLoginWindow()
 {
+    startDatabase();
     auto *login = new LoginNew(this);
     connect(login, &LoginNew::signal_login_success, this, &HomePage::slot_loginSuccess);
     connect(login, &LoginNew::signal_login_cancel, this, &HomePage::slot_loginCancel);

@@ -5,6 +5,7 @@
 #include "app/API_MyDataPool.h"
 #include "app/API_myclicktime.h"
 
+#include <QImage>
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
@@ -14,8 +15,11 @@
 #include <QString>
 #include <QSystemTrayIcon>
 
+#include <future>
+
 class APPButton;
 class QLabel;
+class QListWidget;
 class QMenu;
 class QTimer;
 
@@ -43,8 +47,8 @@ public:
     static QString detectLanguage(const QString &homePath, const QString &courseRoot,
                                   QString *error);
 
-    // Work the first frame does not need (tray icon, hidden launcher icons,
-    // dimming overlay). Runs once after the first paint; safe to call again.
+    // Work the first frame does not need (database start-up work, tray icon,
+    // launcher tabs not shown, dimming overlay). Runs once after the first paint; safe to call again.
     void finishStartup();
     bool isStartupFinished() const { return m_startupFinished; }
 
@@ -75,6 +79,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     Q_DISABLE_COPY(HomePage)
@@ -84,7 +89,8 @@ private:
     bool checkLanguage();
     void layoutPage();
     void PutAPPs();
-    void loadLauncherIcons(int tab);
+    void fillLauncherTab(int tab);
+    void startDatabase();
     void buildAccountMenu();
     void ensureOverlay();
     void openLesson(const QString &subject);
@@ -105,10 +111,12 @@ private:
     QLabel *m_overlay = nullptr;
     QLabel *m_pythonCaption = nullptr;
     QLabel *m_quorvaleCaption = nullptr;
-    QList<QList<APPButton *>> m_launcher;
-    QList<bool> m_iconsLoaded;
+    QList<QListWidget *> m_launcherLists;
+    QList<bool> m_launcherFilled;
+    std::future<QImage> m_backgroundDecode;
     QPixmap m_background;
     bool m_ready = false;
     bool m_painted = false;
     bool m_startupFinished = false;
+    bool m_databaseStarted = false;
 };

@@ -113,7 +113,8 @@ private slots:
         QCOMPARE(page.findChild<QLabel *>(QStringLiteral("label_version"))->text(),
                  QStringLiteral("V1.4"));
         QCOMPARE(page.findChild<QTabWidget *>(QStringLiteral("tabW_APP"))->currentIndex(), 0);
-        // The database start-up work has run.
+        // The database start-up work follows the first frame.
+        showAndSettle(page);
         QVERIFY(API_MySQLite().GetTableList().contains(QStringLiteral("account")));
     }
 

@@ -112,6 +112,11 @@ private slots:
     {
         HomePage page;
         auto *tabs = page.findChild<QTabWidget *>(QStringLiteral("tabW_APP"));
+        // Tabs not shown yet are filled after the first frame.
+        QCOMPARE(tabs->widget(1)->findChild<QListWidget *>()->count(), 0);
+        page.showFullScreen();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_COMPARE(tabs->widget(3)->findChild<QListWidget *>()->count(), 2);
         QStringList titles;
         for (int i = 0; i < tabs->count(); ++i)
             titles << tabs->tabText(i);
