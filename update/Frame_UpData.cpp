@@ -12,7 +12,8 @@
 #include <QNetworkRequest>
 #include <QPainter>
 
-namespace {
+namespace
+{
 
 const char kJsonPath01[] = "error code: jsonPath_01\nplease contact the official!";
 const char kJson02[] = "error code: json_02\nplease contact the official!";
@@ -53,8 +54,8 @@ updata::updata(QWidget *parent) : QWidget(parent), ui(new Ui::Frame_UpData)
     connect(this, &updata::signal_downSoftware, this, &updata::slot_downSoftware,
             Qt::QueuedConnection);
 
-    ui->textEdit->setPlainText(UpdateLogic::restartScript(m_packageDir, Settings::installDir(),
-                                                          Settings::programName()));
+    ui->textEdit->setPlainText(
+        UpdateLogic::restartScript(m_packageDir, Settings::installDir(), Settings::programName()));
     ui->textEdit->hide();
     ui->label->hide();
     ui->progressBar->hide();
@@ -118,8 +119,7 @@ void updata::startRequest(const QUrl &url)
     m_reply = m_manager->get(request);
     connect(m_reply, &QNetworkReply::finished, this, &updata::httpFinished);
     connect(m_reply, &QIODevice::readyRead, this, &updata::httpReadyRead);
-    connect(m_reply, &QNetworkReply::downloadProgress, this,
-            &updata::doPorcessDownloadProgress);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &updata::doPorcessDownloadProgress);
     connect(m_reply, &QNetworkReply::errorOccurred, this, &updata::NetWorkError);
     m_stallTimer.setInterval(s_stallTimeoutMs);
     m_stallTimer.start();
@@ -210,8 +210,8 @@ void updata::evaluateInformation()
 
     // A transfer that broke off or stalled is a failed download, even when
     // what arrived happens to parse.
-    if (m_replyFailed
-        || UpdateLogic::parseVersionInfo(content, &m_info) != UpdateLogic::InfoResult::Ok) {
+    if (m_replyFailed ||
+        UpdateLogic::parseVersionInfo(content, &m_info) != UpdateLogic::InfoResult::Ok) {
         showError(QString::fromLatin1(kJson03));
         finish();
         return;
@@ -347,12 +347,12 @@ void updata::slot_unzipError(QProcess::ProcessError error)
 void updata::runRestartScript()
 {
     const QString scriptPath = m_packageDir + QStringLiteral("restart.py");
-    const QByteArray text = UpdateLogic::restartScript(m_packageDir, Settings::installDir(),
-                                                       Settings::programName())
-                                .toUtf8();
+    const QByteArray text =
+        UpdateLogic::restartScript(m_packageDir, Settings::installDir(), Settings::programName())
+            .toUtf8();
     QFile script(scriptPath);
-    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || script.write(text) != text.size() || !script.flush()) {
+    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        script.write(text) != text.size() || !script.flush()) {
         qDebug() << "无法写入重启脚本:" << scriptPath << script.errorString();
         showError(QString::fromLatin1(kJsonPath01));
         finish();

@@ -16,7 +16,8 @@
 
 class QNetworkAccessManager;
 
-namespace Ui {
+namespace Ui
+{
 class Frame_UpData;
 }
 
@@ -76,8 +77,8 @@ private:
     QPixmap m_background;
 
     QString m_infoUrl;
-    QString m_jsonDir;      // where the information file goes
-    QString m_packageDir;   // where packages are saved and unpacked
+    QString m_jsonDir;    // where the information file goes
+    QString m_packageDir; // where packages are saved and unpacked
     UpdateLogic::VersionInfo m_info;
     QString m_packageFileName;
     QString m_programFileName;

@@ -8,9 +8,11 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
-namespace UpdateLogic {
+namespace UpdateLogic
+{
 
-namespace {
+namespace
+{
 
 const char kScriptTemplate[] = R"(#!/usr/bin/env python3
 # Replaces the installed program with the unpacked one and starts it again.
@@ -46,8 +48,8 @@ bool isPlainScriptChar(QChar c)
     const ushort u = c.unicode();
     if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'))
         return true;
-    return u == '/' || u == '.' || u == '_' || u == '-' || u == '+' || u == ',' || u == ':'
-           || u == '@' || u == '=' || u == ' ';
+    return u == '/' || u == '.' || u == '_' || u == '-' || u == '+' || u == ',' || u == ':' ||
+           u == '@' || u == '=' || u == ' ';
 }
 
 } // namespace
@@ -71,8 +73,8 @@ bool isSafeFileName(const QString &name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-           && !name.contains(QChar(0));
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QChar(0));
 }
 
 bool isInformationFileName(const QString &name)
@@ -121,9 +123,8 @@ InfoResult parseVersionInfo(const QByteArray &content, VersionInfo *info)
         info->version = members.value(QLatin1String("software_version")).toString();
         info->link = members.value(QLatin1String("software_link")).toString();
         info->md5 = members.value(QLatin1String("software_md5")).toString();
-        info->sizeMB = members.value(QLatin1String("software_size"))
-                           .toString()
-                           .remove(QLatin1String("MB"));
+        info->sizeMB =
+            members.value(QLatin1String("software_size")).toString().remove(QLatin1String("MB"));
     }
     return InfoResult::Ok;
 }
@@ -131,8 +132,8 @@ InfoResult parseVersionInfo(const QByteArray &content, VersionInfo *info)
 bool unpackSucceeded(bool normalExit, int exitCode, const QString &updateDir,
                      const QString &programFileName, const QString &installedProgramName)
 {
-    if (!normalExit || exitCode < 0 || exitCode > 1 || !isSafeFileName(programFileName)
-        || programFileName != installedProgramName)
+    if (!normalExit || exitCode < 0 || exitCode > 1 || !isSafeFileName(programFileName) ||
+        programFileName != installedProgramName)
         return false;
     const QFileInfo program(updateDir + QLatin1Char('/') + programFileName);
     return program.isFile() && !program.isSymLink();

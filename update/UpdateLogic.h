@@ -7,7 +7,8 @@
 // The parts of the software update that need no window: version comparison,
 // naming of downloaded files, the digest check, reading the version
 // information, the unpack check and the restart script.
-namespace UpdateLogic {
+namespace UpdateLogic
+{
 
 // True when the installed version is lower than the published one. Versions
 // are compared as plain text, so "1.10" is not newer than "1.4".
@@ -34,12 +35,11 @@ QString fileMd5Hex(const QString &path);
 // Exact, case-sensitive: the published digest is lower-case.
 bool digestMatches(const QString &actual, const QString &expected);
 
-struct VersionInfo
-{
+struct VersionInfo {
     QString version;
     QString link;
     QString md5;
-    QString sizeMB;   // "software_size" without "MB"
+    QString sizeMB; // "software_size" without "MB"
 };
 
 enum class InfoResult { Ok, NotJson, NoLaptop };

@@ -7,7 +7,10 @@
 #include <QStandardPaths>
 #include <QThread>
 
-UpdateServer::~UpdateServer() { stop(); }
+UpdateServer::~UpdateServer()
+{
+    stop();
+}
 
 QString UpdateServer::realPython()
 {
@@ -20,8 +23,8 @@ bool UpdateServer::run(const QString &program, const QStringList &arguments)
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
         m_error = program + QStringLiteral(": ") + QString::fromLocal8Bit(process.readAll());
         return false;
     }
@@ -40,16 +43,16 @@ bool UpdateServer::start()
              {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
               QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
               QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-              QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert,
-              QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-              QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
+              QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert, QStringLiteral("-days"),
+              QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
+              QStringLiteral("-addext"),
               QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost")}))
         return false;
 
     QDir().mkpath(root());
     const QString portFile = m_dir.filePath(QStringLiteral("ports"));
-    const QString script = qEnvironmentVariable("VERODESK_SOURCE_DIR")
-                           + QStringLiteral("/tests/update/update_server.py");
+    const QString script = qEnvironmentVariable("VERODESK_SOURCE_DIR") +
+                           QStringLiteral("/tests/update/update_server.py");
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(realPython(), {script, QStringLiteral("--root"), root(),
                                    QStringLiteral("--cert"), cert, QStringLiteral("--key"), key,
@@ -87,7 +90,10 @@ void UpdateServer::stop()
     }
 }
 
-QString UpdateServer::root() const { return m_dir.filePath(QStringLiteral("root")); }
+QString UpdateServer::root() const
+{
+    return m_dir.filePath(QStringLiteral("root"));
+}
 
 QString UpdateServer::url(const QString &path) const
 {
@@ -134,6 +140,6 @@ bool UpdateServer::makeZip(const QString &zipPath, const QMap<QString, QByteArra
     }
     QProcess process;
     process.start(realPython(), arguments);
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
-           && process.exitCode() == 0;
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
 }

@@ -19,17 +19,17 @@ private slots:
     void replacesAndRestarts();
 };
 
-namespace {
+namespace
+{
 
 bool writeExecutable(const QString &path, const QByteArray &content, QFile::Permissions mode)
 {
     return TestSupport::writeFile(path, content) && QFile::setPermissions(path, mode);
 }
 
-const QFile::Permissions kMode755 = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                    | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser
-                                    | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
-                                    | QFile::ExeOther;
+const QFile::Permissions kMode755 =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser |
+    QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
 
 } // namespace
 

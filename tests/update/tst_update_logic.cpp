@@ -57,20 +57,24 @@ void TestUpdateLogic::fileNames_data()
     QTest::addColumn<bool>("information");
     QTest::newRow("information") << "https://h/laptop/version_info.json"
                                  << "version_info.json" << true << true;
-    QTest::newRow("package") << "https://h/pkg/Verodesk_1.5.zip" << "Verodesk_1.5.zip" << true
-                             << false;
+    QTest::newRow("package") << "https://h/pkg/Verodesk_1.5.zip"
+                             << "Verodesk_1.5.zip" << true << false;
     QTest::newRow("query ignored") << "https://h/pkg/Verodesk_1.5.zip?x=/a/b"
                                    << "Verodesk_1.5.zip" << true << false;
     QTest::newRow("space decoded") << "https://h/pkg/Verodesk_new%20one.zip"
                                    << "Verodesk_new one.zip" << true << false;
-    QTest::newRow("folder address") << "https://h/pkg/" << "index.html" << true << false;
+    QTest::newRow("folder address") << "https://h/pkg/"
+                                    << "index.html" << true << false;
     QTest::newRow("encoded slashes") << "https://h/pkg/..%2F..%2FVerodesk_1.5.zip"
                                      << "../../Verodesk_1.5.zip" << false << false;
-    QTest::newRow("encoded slash in json")
-        << "https://h/x/..%2Fversion_info.json" << "../version_info.json" << false << true;
-    QTest::newRow("dot dot") << "https://h/pkg/%2E%2E" << ".." << false << false;
-    QTest::newRow("plain dot dot") << "https://h/pkg/.." << ".." << false << false;
-    QTest::newRow("dot") << "https://h/pkg/%2E" << "." << false << false;
+    QTest::newRow("encoded slash in json") << "https://h/x/..%2Fversion_info.json"
+                                           << "../version_info.json" << false << true;
+    QTest::newRow("dot dot") << "https://h/pkg/%2E%2E"
+                             << ".." << false << false;
+    QTest::newRow("plain dot dot") << "https://h/pkg/.."
+                                   << ".." << false << false;
+    QTest::newRow("dot") << "https://h/pkg/%2E"
+                         << "." << false << false;
     QTest::newRow("backslash") << "https://h/pkg/Verodesk_1.5%5C..%5Cx.zip"
                                << "Verodesk_1.5\\..\\x.zip" << false << false;
 }
@@ -133,17 +137,23 @@ void TestUpdateLogic::versionInfo_data()
     QTest::newRow("complete")
         << QByteArray(R"({"laptop":{"software_version":"1.5","software_link":"https://h/V_1.zip",)"
                       R"("software_md5":"0123","software_size":"12.5MB"},"other":1})")
-        << int(InfoResult::Ok) << "1.5" << "12.5";
+        << int(InfoResult::Ok) << "1.5"
+        << "12.5";
     QTest::newRow("no laptop") << QByteArray(R"({"desktop":{"software_version":"1.5"}})")
-                               << int(InfoResult::NoLaptop) << "" << "";
-    QTest::newRow("laptop not an object") << QByteArray(R"({"laptop":"1.5"})")
-                                          << int(InfoResult::NoLaptop) << "" << "";
-    QTest::newRow("array") << QByteArray("[1,2]") << int(InfoResult::NoLaptop) << "" << "";
+                               << int(InfoResult::NoLaptop) << ""
+                               << "";
+    QTest::newRow("laptop not an object")
+        << QByteArray(R"({"laptop":"1.5"})") << int(InfoResult::NoLaptop) << ""
+        << "";
+    QTest::newRow("array") << QByteArray("[1,2]") << int(InfoResult::NoLaptop) << ""
+                           << "";
     QTest::newRow("bad json") << QByteArray(R"({"laptop":{"software_version":)")
-                              << int(InfoResult::NotJson) << "" << "";
-    QTest::newRow("empty") << QByteArray() << int(InfoResult::NotJson) << "" << "";
-    QTest::newRow("html") << QByteArray("<html>not found</html>") << int(InfoResult::NotJson)
-                          << "" << "";
+                              << int(InfoResult::NotJson) << ""
+                              << "";
+    QTest::newRow("empty") << QByteArray() << int(InfoResult::NotJson) << ""
+                           << "";
+    QTest::newRow("html") << QByteArray("<html>not found</html>") << int(InfoResult::NotJson) << ""
+                          << "";
 }
 
 void TestUpdateLogic::versionInfo()
@@ -162,17 +172,25 @@ void TestUpdateLogic::unpackCheck_data()
 {
     QTest::addColumn<bool>("normalExit");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("entry");     // what is in the folder
-    QTest::addColumn<QString>("program");   // program file name of the package
+    QTest::addColumn<QString>("entry");   // what is in the folder
+    QTest::addColumn<QString>("program"); // program file name of the package
     QTest::addColumn<bool>("ok");
-    QTest::newRow("unpacked") << true << 0 << "file" << "Verodesk" << true;
-    QTest::newRow("warnings only") << true << 1 << "file" << "Verodesk" << true;
-    QTest::newRow("unzip error") << true << 9 << "file" << "Verodesk" << false;
-    QTest::newRow("unzip crashed") << false << 0 << "file" << "Verodesk" << false;
-    QTest::newRow("program missing") << true << 0 << "none" << "Verodesk" << false;
-    QTest::newRow("program is a folder") << true << 0 << "folder" << "Verodesk" << false;
-    QTest::newRow("program is a link") << true << 0 << "link" << "Verodesk" << false;
-    QTest::newRow("other program") << true << 0 << "file" << "Other" << false;
+    QTest::newRow("unpacked") << true << 0 << "file"
+                              << "Verodesk" << true;
+    QTest::newRow("warnings only") << true << 1 << "file"
+                                   << "Verodesk" << true;
+    QTest::newRow("unzip error") << true << 9 << "file"
+                                 << "Verodesk" << false;
+    QTest::newRow("unzip crashed") << false << 0 << "file"
+                                   << "Verodesk" << false;
+    QTest::newRow("program missing") << true << 0 << "none"
+                                     << "Verodesk" << false;
+    QTest::newRow("program is a folder") << true << 0 << "folder"
+                                         << "Verodesk" << false;
+    QTest::newRow("program is a link") << true << 0 << "link"
+                                       << "Verodesk" << false;
+    QTest::newRow("other program") << true << 0 << "file"
+                                   << "Other" << false;
 }
 
 void TestUpdateLogic::unpackCheck()
@@ -212,8 +230,9 @@ void TestUpdateLogic::pythonLiteralRoundTrips()
     QFETCH(QString, text);
     QTemporaryDir dir;
     const QString script = dir.filePath(QStringLiteral("echo.py"));
-    const QString program = QStringLiteral("import sys\nsys.stdout.buffer.write((%1).encode('utf-8'))\n")
-                                .arg(pythonStringLiteral(text));
+    const QString program =
+        QStringLiteral("import sys\nsys.stdout.buffer.write((%1).encode('utf-8'))\n")
+            .arg(pythonStringLiteral(text));
     QVERIFY(TestSupport::writeFile(script, program.toUtf8()));
     QProcess python;
     python.setWorkingDirectory(dir.path());

@@ -18,7 +18,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 
 const QString kJsonPath01 = QStringLiteral("error code: jsonPath_01\nplease contact the official!");
 const QString kJson03 = QStringLiteral("error code: json_03\nplease contact the official!");
@@ -93,14 +94,14 @@ private:
     QPointer<updata> openWindow();
     bool packageRequested(const QString &name) const;
     QStringList seenTexts() const;
-    void grab(const QString &name) const;
+    void grab(const QString &name, QWidget *shown) const;
 
     UpdateServer m_server;
     QTemporaryDir m_tmp;
     QWidget m_home;
-    QString m_record;       // what the python3 stub was asked to run
-    QString m_installed;    // the installed program (temporary install folder)
-    QByteArray m_package;   // a good package holding "Verodesk"
+    QString m_record;     // what the python3 stub was asked to run
+    QString m_installed;  // the installed program (temporary install folder)
+    QByteArray m_package; // a good package holding "Verodesk"
     QByteArray m_newProgram;
     TestSupport::MessageBoxAnswerer *m_answerer = nullptr;
     QPointer<updata> m_window;
@@ -122,8 +123,9 @@ void TestUpdateWindow::initTestCase()
 
     const QString bin = m_tmp.filePath(QStringLiteral("bin"));
     m_record = m_tmp.filePath(QStringLiteral("python3-called"));
-    QVERIFY(TestSupport::writeFile(bin + QStringLiteral("/python3"),
-                                   "#!/bin/sh\nprintf '%s' \"$*\" > '" + m_record.toUtf8() + "'\n"));
+    QVERIFY(
+        TestSupport::writeFile(bin + QStringLiteral("/python3"),
+                               "#!/bin/sh\nprintf '%s' \"$*\" > '" + m_record.toUtf8() + "'\n"));
     QVERIFY(QFile::setPermissions(bin + QStringLiteral("/python3"),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(!UpdateServer::realPython().isEmpty());
@@ -131,8 +133,8 @@ void TestUpdateWindow::initTestCase()
 
     m_newProgram = "#!/bin/sh\necho new program 1.5\n";
     const QString zip = m_tmp.filePath(QStringLiteral("good.zip"));
-    QVERIFY(UpdateServer::makeZip(zip, {{QStringLiteral("Verodesk"), m_newProgram},
-                                        {QStringLiteral("README"), "notes"}}));
+    QVERIFY(UpdateServer::makeZip(
+        zip, {{QStringLiteral("Verodesk"), m_newProgram}, {QStringLiteral("README"), "notes"}}));
     m_package = readAll(zip);
 
     API_MyDataPool::software_version = QStringLiteral("1.4");
@@ -174,9 +176,8 @@ QByteArray TestUpdateWindow::infoJson(const QString &version, const QString &lin
 void TestUpdateWindow::publishInfo(const QString &caseDir, const QByteArray &json,
                                    const QString &route)
 {
-    QVERIFY(TestSupport::writeFile(m_server.root() + QLatin1Char('/') + caseDir
-                                       + QStringLiteral("/version_info.json"),
-                                   json));
+    QVERIFY(TestSupport::writeFile(
+        m_server.root() + QLatin1Char('/') + caseDir + QStringLiteral("/version_info.json"), json));
     qputenv("VERODESK_UPDATE_URL",
             m_server.url(route + QLatin1Char('/') + caseDir + QStringLiteral("/version_info.json"))
                 .toUtf8());
@@ -219,11 +220,16 @@ QStringList TestUpdateWindow::seenTexts() const
     return texts;
 }
 
-void TestUpdateWindow::grab(const QString &name) const
+// Screenshots for looking at the window, only when a folder is given.
+void TestUpdateWindow::grab(const QString &name, QWidget *shown) const
 {
     const QString dir = qEnvironmentVariable("VERODESK_UPDATE_SCREENSHOTS");
-    if (!dir.isEmpty())
-        QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name);
+    if (dir.isEmpty())
+        return;
+    if (!QTest::qWaitForWindowExposed(shown))
+        return;
+    QTest::qWait(300);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name);
 }
 
 void TestUpdateWindow::versionDecides_data()
@@ -231,9 +237,12 @@ void TestUpdateWindow::versionDecides_data()
     QTest::addColumn<QString>("remote");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("1.5 is newer") << "1.5" << "update" << offer(QStringLiteral("1.5"));
-    QTest::newRow("1.4 is the same") << "1.4" << "Update" << kLatest;
-    QTest::newRow("1.10 is older as text") << "1.10" << "Update" << kLatest;
+    QTest::newRow("1.5 is newer") << "1.5"
+                                  << "update" << offer(QStringLiteral("1.5"));
+    QTest::newRow("1.4 is the same") << "1.4"
+                                     << "Update" << kLatest;
+    QTest::newRow("1.10 is older as text") << "1.10"
+                                           << "Update" << kLatest;
 }
 
 void TestUpdateWindow::versionDecides()
@@ -270,8 +279,8 @@ void TestUpdateWindow::packageNameWithoutUnderscore()
 
 void TestUpdateWindow::upperCaseDigestFails()
 {
-    const QString link = publishPackage(QStringLiteral("upper"), QStringLiteral("Verodesk_1.5.zip"),
-                                        m_package);
+    const QString link =
+        publishPackage(QStringLiteral("upper"), QStringLiteral("Verodesk_1.5.zip"), m_package);
     publishInfo(QStringLiteral("upper"), infoJson("1.5", link, md5Of(m_package).toUpper()));
 
     const QPointer<updata> window = openWindow();
@@ -305,8 +314,8 @@ void TestUpdateWindow::missingUpdateFolder()
 
 void TestUpdateWindow::noToRestartKeepsEverything()
 {
-    const QString link = publishPackage(QStringLiteral("no"), QStringLiteral("Verodesk_1.5.zip"),
-                                        m_package);
+    const QString link =
+        publishPackage(QStringLiteral("no"), QStringLiteral("Verodesk_1.5.zip"), m_package);
     publishInfo(QStringLiteral("no"), infoJson("1.5", link, md5Of(m_package)));
     m_answerer->answerNext(QMessageBox::Yes);
     m_answerer->answerNext(QMessageBox::No);
@@ -323,7 +332,7 @@ void TestUpdateWindow::noToRestartKeepsEverything()
 
 void TestUpdateWindow::unsafeNamesWriteNothing_data()
 {
-    QTest::addColumn<bool>("information");   // the unsafe name is the information address
+    QTest::addColumn<bool>("information"); // the unsafe name is the information address
     QTest::addColumn<QString>("address");
     QTest::newRow("information with %2F") << true << "files/unsafe/..%2F..%2Fversion_info.json";
     QTest::newRow("package with %2F") << false << "files/unsafe/..%2F..%2FVerodesk_1.5.zip";
@@ -351,20 +360,21 @@ void TestUpdateWindow::unsafeNamesWriteNothing()
     } else {
         QCOMPARE(seenTexts(), (QStringList{QStringLiteral("update: ") + offer("1.5"),
                                            QStringLiteral("Error: ") + kJsonPath01}));
-        QCOMPARE(m_server.requests().size(), requestsBefore + 1);   // the information only
+        QCOMPARE(m_server.requests().size(), requestsBefore + 1); // the information only
     }
     const QSet<QString> added = filesBelow(everything) - before;
     const QSet<QString> allowed{Settings::updateDir() + QStringLiteral("version_info.json")};
-    QVERIFY2((added - allowed).isEmpty(), qPrintable(QStringList((added - allowed).values()).join(' ')));
+    QVERIFY2((added - allowed).isEmpty(),
+             qPrintable(QStringList((added - allowed).values()).join(' ')));
 }
 
 void TestUpdateWindow::untrustedCertificate()
 {
-    UpdateServer stranger;   // its own certificate, never trusted
+    UpdateServer stranger; // its own certificate, never trusted
     QVERIFY2(stranger.start(), qPrintable(stranger.errorString()));
-    QVERIFY(TestSupport::writeFile(stranger.root() + QStringLiteral("/version_info.json"),
-                                   infoJson("1.5", stranger.url("files/Verodesk_1.5.zip"),
-                                            md5Of(m_package))));
+    QVERIFY(TestSupport::writeFile(
+        stranger.root() + QStringLiteral("/version_info.json"),
+        infoJson("1.5", stranger.url("files/Verodesk_1.5.zip"), md5Of(m_package))));
     qputenv("VERODESK_UPDATE_URL", stranger.url("files/version_info.json").toUtf8());
 
     const QPointer<updata> window = openWindow();
@@ -406,12 +416,15 @@ void TestUpdateWindow::transferWatchdog_data()
     QTest::addColumn<QStringList>("expected");
     const QString question = QStringLiteral("update: ") + offer("1.5");
     QTest::newRow("information stalls")
-        << "stall" << "files" << QStringList{QStringLiteral("Error: ") + kJson03};
+        << "stall"
+        << "files" << QStringList{QStringLiteral("Error: ") + kJson03};
     QTest::newRow("package stalls")
-        << "files" << "stall" << QStringList{question, QStringLiteral("Error: ") + kMd505};
+        << "files"
+        << "stall" << QStringList{question, QStringLiteral("Error: ") + kMd505};
     // Longer than the stall limit in all, but never silent for that long.
     QTest::newRow("slow but steady")
-        << "slow" << "slow" << QStringList{question, QStringLiteral("update: ") + kRestart};
+        << "slow"
+        << "slow" << QStringList{question, QStringLiteral("update: ") + kRestart};
 }
 
 void TestUpdateWindow::transferWatchdog()
@@ -474,8 +487,8 @@ void TestUpdateWindow::badInformation_data()
 {
     QTest::addColumn<QString>("route");
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("no laptop")
-        << "files" << QByteArray(R"({"desktop":{"software_version":"1.5"}})");
+    QTest::newRow("no laptop") << "files"
+                               << QByteArray(R"({"desktop":{"software_version":"1.5"}})");
     QTest::newRow("not JSON") << "files" << QByteArray(R"({"laptop":{"software_version":"1.5")");
     QTest::newRow("empty reply") << "empty" << QByteArray("{}");
     QTest::newRow("not found") << "missing" << QByteArray("{}");
@@ -494,8 +507,8 @@ void TestUpdateWindow::badInformation()
 
 void TestUpdateWindow::wholeUpdate()
 {
-    const QString link = publishPackage(QStringLiteral("whole"), QStringLiteral("Verodesk_1.5.zip"),
-                                        m_package);
+    const QString link =
+        publishPackage(QStringLiteral("whole"), QStringLiteral("Verodesk_1.5.zip"), m_package);
     publishInfo(QStringLiteral("whole"), infoJson("1.5", link, md5Of(m_package)));
     QVERIFY(TestSupport::writeFile(Settings::updateDir() + QStringLiteral("Verodesk"), "stale"));
 
@@ -515,15 +528,15 @@ void TestUpdateWindow::wholeUpdate()
         auto *label = m_window->findChild<QLabel *>(QStringLiteral("label"));
         auto *bar = m_window->findChild<QProgressBar *>(QStringLiteral("progressBar"));
         if (label && bar && box->text() == kRestart) {
-            grab(QStringLiteral("update-downloading.png"));
+            grab(QStringLiteral("update-downloading.png"), box);
             sawDownloading =
-                label->isVisible() && label->text() == QLatin1String("Downloading")
-                && label->styleSheet() == QLatin1String("color:rgba(255,255,255,100%)")
-                && bar->isVisible() && bar->minimum() == 0 && bar->maximum() == 0
-                && bar->size() == QSize(300, 10)
-                && bar->styleSheet().startsWith(QLatin1String("QProgressBar{height:8px;"));
+                label->isVisible() && label->text() == QLatin1String("Downloading") &&
+                label->styleSheet() == QLatin1String("color:rgba(255,255,255,100%)") &&
+                bar->isVisible() && bar->minimum() == 0 && bar->maximum() == 0 &&
+                bar->size() == QSize(300, 10) &&
+                bar->styleSheet().startsWith(QLatin1String("QProgressBar{height:8px;"));
         } else if (label && bar) {
-            grab(QStringLiteral("update-question.png"));
+            grab(QStringLiteral("update-question.png"), box);
             questionOverBlack = !label->isVisible() && !bar->isVisible();
         }
         QMetaObject::invokeMethod(box->button(QMessageBox::Yes), "click", Qt::QueuedConnection);
@@ -538,8 +551,9 @@ void TestUpdateWindow::wholeUpdate()
     const QString updateDir = Settings::updateDir();
     const QString script = updateDir + QStringLiteral("restart.py");
     QCOMPARE(readAll(m_record), script.toUtf8());
-    QCOMPARE(QString::fromUtf8(readAll(script)),
-             UpdateLogic::restartScript(updateDir, Settings::installDir(), QStringLiteral("Verodesk")));
+    QCOMPARE(
+        QString::fromUtf8(readAll(script)),
+        UpdateLogic::restartScript(updateDir, Settings::installDir(), QStringLiteral("Verodesk")));
     QCOMPARE(readAll(updateDir + QStringLiteral("Verodesk")), m_newProgram);
     QCOMPARE(readAll(updateDir + QStringLiteral("Verodesk_1.5.zip")), m_package);
     QCOMPARE(seen, (QStringList{QStringLiteral("update: ") + offer("1.5"),
