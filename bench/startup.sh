@@ -30,7 +30,7 @@ data="$work/data"
 mkdir -p "$data"
 tool="$build/tools/course/verodesk-course"
 if [ -x "$tool" ]; then
-    "$tool" sample "$data" >/dev/null
+    "$tool" sample "$data" >/dev/null 2>&1
     echo "data root: course tool sample"
 else
     echo "data root: empty course/en"
