@@ -353,7 +353,8 @@ void HomePage::paintEvent(QPaintEvent *event)
     Q_UNUSED(event)
     const float fx = m_api.fx;
     const float fy = m_api.fy;
-    if (m_background.isNull()) {
+    if (!m_backgroundLoaded) {
+        m_backgroundLoaded = true;
         if (m_backgroundDecode.valid())
             m_background = QPixmap::fromImage(m_backgroundDecode.get());
         else

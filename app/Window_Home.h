@@ -115,6 +115,7 @@ private:
     QList<bool> m_launcherFilled;
     std::future<QImage> m_backgroundDecode;
     QPixmap m_background;
+    bool m_backgroundLoaded = false;
     bool m_ready = false;
     bool m_painted = false;
     bool m_startupFinished = false;
