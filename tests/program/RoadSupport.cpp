@@ -191,6 +191,24 @@ double progressShare(const QImage &screen, const QRect &window)
     return double(bestFilled) / bestLength;
 }
 
+namespace {
+
+// Dense check of a candidate place: nearly every pixel as in the picture.
+bool sameAt(const QImage &screen, const QImage &picture, QPoint topLeft)
+{
+    int checked = 0;
+    int same = 0;
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 2) {
+            ++checked;
+            if (isNear(screen.pixel(topLeft.x() + x, topLeft.y() + y), picture.pixel(x, y), 8))
+                ++same;
+        }
+    return checked > 0 && same >= checked * 99 / 100;
+}
+
+} // namespace
+
 QPoint findPicture(const QImage &screen, const QImage &picture, const QRect &area)
 {
     if (picture.isNull() || screen.isNull())
@@ -210,7 +228,7 @@ QPoint findPicture(const QImage &screen, const QImage &picture, const QRect &are
                     all = false;
                     break;
                 }
-            if (all)
+            if (all && sameAt(scr, pic, QPoint(x, y)))
                 return QPoint(x, y);
         }
     return QPoint(-1, -1);
