@@ -245,14 +245,44 @@ QRect colourBox(const QImage &screen, const QRect &area, QRgb colour, int tolera
     return box;
 }
 
-QStringList windows(const QString &titleRegExp)
+QVector<QRect> greyClusters(const QImage &screen, const QRect &area, int gap)
+{
+    const QRect r = area.intersected(screen.rect());
+    QVector<QRect> boxes;
+    int lastInk = -1;
+    for (int x = r.left(); x <= r.right(); ++x) {
+        QRect column;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const QRgb p = screen.pixel(x, y);
+            const int hi = qMax(qRed(p), qMax(qGreen(p), qBlue(p)));
+            const int lo = qMin(qRed(p), qMin(qGreen(p), qBlue(p)));
+            if (hi - lo <= 10 && hi < 225)
+                column |= QRect(x, y, 1, 1);
+        }
+        if (column.isNull())
+            continue;
+        if (boxes.isEmpty() || x - lastInk > gap)
+            boxes.append(column);
+        else
+            boxes.last() |= column;
+        lastInk = x;
+    }
+    return boxes;
+}
+
+bool showsIntroduction(const ProgramDriver &driver, const QImage &screen, const QString &className)
+{
+    const QImage picture(dataPath(driver, Settings::tempDir()) + QStringLiteral(".temp_")
+                         + className + QStringLiteral(".png"));
+    return !picture.isNull() && findPicture(screen, picture, At::introPanel).x() >= 0;
+}
+
+QStringList windows(const QString &regExp, const QString &field)
 {
     bool ok = false;
     const QString out = ProgramDriver::run(
         QStringLiteral("xdotool"),
-        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-         titleRegExp},
-        &ok);
+        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), field, regExp}, &ok);
     return ok ? out.split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
 }
 
@@ -281,13 +311,32 @@ QRect windowGeometry(const QString &windowId)
     return r;
 }
 
+QString describeWindows()
+{
+    QStringList lines;
+    for (const QString &id : windows(QStringLiteral(".*"))) {
+        // getwindowname also reads _NET_WM_NAME, which "search --name" does not.
+        const QString name = ProgramDriver::run(QStringLiteral("xdotool"),
+                                                {QStringLiteral("getwindowname"), id.trimmed()})
+                                 .trimmed();
+        const QRect r = windowGeometry(id);
+        lines.append(QStringLiteral("[%1] %2x%3+%4+%5")
+                         .arg(name)
+                         .arg(r.width())
+                         .arg(r.height())
+                         .arg(r.x())
+                         .arg(r.y()));
+    }
+    return lines.join(QStringLiteral("; "));
+}
+
 QString waitForWindowSized(const ProgramDriver &driver, const QString &titleRegExp,
-                           const QSize &size, int timeoutMs)
+                           const QSize &size, int timeoutMs, const QString &field)
 {
     Q_UNUSED(driver)
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
-        for (const QString &id : windows(titleRegExp))
+        for (const QString &id : windows(titleRegExp, field))
             if (windowGeometry(id).size() == size)
                 return id.trimmed();
         if (deadline.hasExpired())

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 
 #include <functional>
 
@@ -97,12 +98,26 @@ QPoint findPicture(const QImage &screen, const QImage &picture, const QRect &are
 // Bounding box of the pixels of this colour inside the area.
 QRect colourBox(const QImage &screen, const QRect &area, QRgb colour, int tolerance = 10);
 
-// Window ids of visible windows with the title; geometry of a window.
-QStringList windows(const QString &titleRegExp);
+// Horizontal runs of grey ink (radio rings, letters) inside the area, as
+// boxes; runs closer than the gap are one box.
+QVector<QRect> greyClusters(const QImage &screen, const QRect &area, int gap = 25);
+
+// The deciphered introduction picture of the class is shown in the class
+// list's introduction panel.
+bool showsIntroduction(const ProgramDriver &driver, const QImage &screen,
+                       const QString &className);
+
+// Window ids of visible windows with the title (xdotool's "--name", the
+// WM_NAME; "--class" for the program's untitled windows, whose WM_NAME is
+// empty); geometry of a window.
+QStringList windows(const QString &regExp, const QString &field = QStringLiteral("--name"));
 QRect windowGeometry(const QString &windowId);
+// "title WxH+X+Y" of every visible window, for failure messages.
+QString describeWindows();
 // A visible window with this title and size, or empty after the timeout.
 QString waitForWindowSized(const ProgramDriver &driver, const QString &titleRegExp,
-                           const QSize &size, int timeoutMs = 15000);
+                           const QSize &size, int timeoutMs = 15000,
+                           const QString &field = QStringLiteral("--name"));
 
 // Login panel states, read from the screen.
 bool loginPanelShowsLogin(const QImage &screen);

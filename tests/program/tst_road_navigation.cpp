@@ -13,15 +13,6 @@ int whitePixels(const QImage &screen, const QRect &area)
     return Road::countPixels(screen, area, [](QRgb p) { return Road::isWhite(p); });
 }
 
-// The deciphered introduction of the class is on the screen, in the panel.
-bool showsIntroduction(const ProgramDriver &driver, const QImage &screen, const QString &className)
-{
-    const QString file =
-        Road::dataPath(driver, Settings::tempDir()) + QStringLiteral(".temp_") + className + ".png";
-    const QImage picture(file);
-    return !picture.isNull() && Road::findPicture(screen, picture, Road::At::introPanel).x() >= 0;
-}
-
 } // namespace
 
 // From the home page down to a class list of the sample course and back.
@@ -45,14 +36,14 @@ private slots:
         QVERIFY(whitePixels(screen, Road::At::entrySlot(1)) > 300);
         QCOMPARE(whitePixels(screen, Road::At::entrySlot(2)), 0);
         QCOMPARE(Road::tempFiles(driver), QStringList{QStringLiteral(".temp_Your_First_Program.png")});
-        QVERIFY(showsIntroduction(driver, screen, QStringLiteral("Your_First_Program")));
+        QVERIFY(Road::showsIntroduction(driver, screen, QStringLiteral("Your_First_Program")));
 
         // The second entry shows its own introduction.
         QVERIFY(Road::press(driver, Road::At::entrySlot(1).center()));
         QVERIFY(Road::waitForScreen(driver, [&](const QImage &s) {
-            return showsIntroduction(driver, s, QStringLiteral("Meet_the_Shell"));
+            return Road::showsIntroduction(driver, s, QStringLiteral("Meet_the_Shell"));
         }));
-        QVERIFY(!showsIntroduction(driver, driver.screenshot(), QStringLiteral("Your_First_Program")));
+        QVERIFY(!Road::showsIntroduction(driver, driver.screenshot(), QStringLiteral("Your_First_Program")));
         QCOMPARE(Road::tempFiles(driver).size(), 2);
 
         // Back to the subject page: the deciphered copies are gone.
