@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QDir>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -89,11 +90,13 @@ HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
     if (!checkLanguage())
         return;
 
-    // The largest picture decodes beside the construction and the window
-    // set-up; the first paint picks it up.
+    // The largest picture decodes, and the font database fills, beside the
+    // window set-up; the first paint picks the picture up.
     m_backgroundDecode = std::async(std::launch::async, [] {
+        QFontDatabase().families();
         return QImage(QStringLiteral(":/UI/homePage/background.png"));
     });
+    winId();
 
     centralWidget()->lower();
 
