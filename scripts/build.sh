@@ -1,8 +1,8 @@
 #!/bin/bash
-# Configures and builds into ./build (or $VERODESK_BUILD_DIR).
+# build.sh BUILD_DIR [cmake options...]: configures and builds with one job per core.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-build="${VERODESK_BUILD_DIR:-$here/build}"
+build="$1"; shift
 jobs="$(nproc 2>/dev/null || echo 2)"
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake -S "$here" -B "$build" "$@" >/dev/null
 cmake --build "$build" -j "$jobs"
