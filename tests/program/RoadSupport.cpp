@@ -77,12 +77,34 @@ QPoint loginPanelOrigin()
                   1080 / 2 - At::loginPanelSize.height() / 2);
 }
 
+QImage grabScreen()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32)
+                  : QImage();
+}
+
+QImage waitForStillScreen(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    QImage previous = grabScreen();
+    while (!deadline.hasExpired()) {
+        pause(150);
+        const QImage next = grabScreen();
+        if (!next.isNull() && next == previous)
+            return next;
+        previous = next;
+    }
+    return previous;
+}
+
 bool waitForScreen(const ProgramDriver &driver, const std::function<bool(const QImage &)> &test,
                    int timeoutMs, QImage *last)
 {
+    Q_UNUSED(driver)
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
-        const QImage screen = driver.screenshot();
+        const QImage screen = grabScreen();
         if (last)
             *last = screen;
         if (!screen.isNull() && test(screen))
@@ -420,7 +442,7 @@ bool startLoggedIn(ProgramDriver &driver, const Learner &learner)
     driver.start();
     if (driver.waitForHomePage().isEmpty())
         return false;
-    driver.waitForStillScreen();
+    waitForStillScreen();
     return registerLearner(driver, learner) && logIn(driver, learner, true);
 }
 
@@ -430,10 +452,14 @@ QString openFirstPythonPart(const ProgramDriver &driver)
     QThread::msleep(1100);
     if (!press(driver, At::pythonTile) || driver.waitForWindow(QStringLiteral("^Course$")).isEmpty())
         return QString();
-    driver.waitForStillScreen();
+    waitForStillScreen();
     if (!press(driver, At::firstPart))
         return QString();
-    return waitForWindowSized(driver, QStringLiteral("^Lesson$"), QSize(1920, 1080));
+    const QString list = waitForWindowSized(driver, QStringLiteral("^Lesson$"), QSize(1920, 1080));
+    // The subject page hides itself half a second after the list is up.
+    if (list.isEmpty() || !driver.waitForWindowGone(QStringLiteral("^Course$")))
+        return QString();
+    return list;
 }
 
 Database::Database(const QString &path)

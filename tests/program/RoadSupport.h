@@ -76,6 +76,11 @@ QStringList tempFiles(const ProgramDriver &driver);
 bool press(const ProgramDriver &driver, QPoint designPos);
 QPoint loginPanelOrigin();
 
+// The whole screen, grabbed by this process from the shared display (much
+// quicker than a screenshot file); a still screen: two grabs in a row alike.
+QImage grabScreen();
+QImage waitForStillScreen(int timeoutMs = 10000);
+
 // Takes screenshots until the test holds (true) or the time is up (false);
 // the last screenshot goes to *last.
 bool waitForScreen(const ProgramDriver &driver, const std::function<bool(const QImage &)> &test,
@@ -135,7 +140,8 @@ bool logIn(const ProgramDriver &driver, const Learner &learner, bool firstLogin)
 // on the home page.
 bool startLoggedIn(ProgramDriver &driver, const Learner &learner);
 
-// From the logged-in home page to the class list of the first Python part.
+// From the logged-in home page to the class list of the first Python part,
+// once the subject page has gone behind it.
 QString openFirstPythonPart(const ProgramDriver &driver);
 
 // Read-only view of the program's database, on a connection of its own.

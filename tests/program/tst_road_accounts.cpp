@@ -36,7 +36,7 @@ private slots:
         QVERIFY(driver.makeSampleCourse());
         QProcess *program = driver.start();
         QVERIFY(!driver.waitForHomePage().isEmpty());
-        QImage screen = driver.waitForStillScreen();
+        QImage screen = Road::waitForStillScreen();
         QVERIFY2(nameLabelReads(screen, QStringLiteral("Please Login!")),
                  qPrintable(QString::number(Road::whiteInkWidth(screen, kNameLabel))));
         const QImage loggedOutButton = screen.copy(kAccountButton);

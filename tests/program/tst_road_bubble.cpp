@@ -49,7 +49,7 @@ private slots:
         // The part opens in slide mode; the left half of the switch takes
         // it to bubble mode and stores that.
         QVERIFY(!Road::openFirstPythonPart(driver).isEmpty());
-        driver.waitForStillScreen();
+        Road::waitForStillScreen();
         QCOMPARE(progress("mode"), QStringLiteral("0"));
         QVERIFY(Road::press(driver, Road::At::bubbleHalf));
         QTRY_COMPARE_WITH_TIMEOUT(progress("mode"), QStringLiteral("1"), 5000);
@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(progress("Printing_Numbers_QA"), QStringLiteral("0"));
 
         const QRect quizArea = Road::windowGeometry(quiz);
-        screen = driver.waitForStillScreen();
+        screen = Road::waitForStillScreen();
         const QRect submit = Road::colourBox(screen, quizArea, kSubmitBlue);
         QVERIFY2(submit.width() > 40, "no submit button");
         // The option row lies above the submit button, in the answer panel.
@@ -103,7 +103,7 @@ private slots:
             return Road::colourBox(s, quizArea, kSubmitBlue).width() > submit.width() * 5 / 4;
         }));
         QTRY_COMPARE_WITH_TIMEOUT(progress("Printing_Numbers_QA"), QStringLiteral("1"), 5000);
-        screen = driver.screenshot();
+        screen = Road::grabScreen();
         const QRect next = Road::colourBox(screen, quizArea, kSubmitBlue);
         QVERIFY(Road::press(driver, next.center()));
         QVERIFY(driver.waitForWindowGone(QStringLiteral("^Q1$")));
@@ -112,7 +112,7 @@ private slots:
         QVERIFY(!Road::waitForWindowSized(driver, kTitle, kLessonSize).isEmpty());
         driver.moveMouse(Road::At::nowhere.x(), Road::At::nowhere.y());
         QVERIFY(Road::waitForScreen(driver, [](const QImage &s) { return shareIs(s, kItems); }));
-        const QImage left = driver.waitForStillScreen().copy(kStream);
+        const QImage left = Road::waitForStillScreen().copy(kStream);
 
         // Back to the class list: the place, the quiz and the end are stored.
         QVERIFY(Road::press(driver, Road::At::bubbleBack));

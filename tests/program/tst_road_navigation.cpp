@@ -31,7 +31,7 @@ private slots:
         // A new learner sees the part in slide mode: its two slide classes.
         QVERIFY(!Road::openFirstPythonPart(driver).isEmpty());
         QVERIFY(driver.waitForWindowGone(QStringLiteral("^Course$"))); // hidden behind it
-        QImage screen = driver.waitForStillScreen();
+        QImage screen = Road::waitForStillScreen();
         QVERIFY(whitePixels(screen, Road::At::entrySlot(0)) > 300);
         QVERIFY(whitePixels(screen, Road::At::entrySlot(1)) > 300);
         QCOMPARE(whitePixels(screen, Road::At::entrySlot(2)), 0);
@@ -43,7 +43,7 @@ private slots:
         QVERIFY(Road::waitForScreen(driver, [&](const QImage &s) {
             return Road::showsIntroduction(driver, s, QStringLiteral("Meet_the_Shell"));
         }));
-        QVERIFY(!Road::showsIntroduction(driver, driver.screenshot(), QStringLiteral("Your_First_Program")));
+        QVERIFY(!Road::showsIntroduction(driver, Road::grabScreen(), QStringLiteral("Your_First_Program")));
         QCOMPARE(Road::tempFiles(driver).size(), 2);
 
         // Back to the subject page: the deciphered copies are gone.

@@ -46,7 +46,7 @@ private slots:
 
         // A new learner gets the part in slide mode, first class selected.
         QVERIFY(!Road::openFirstPythonPart(driver).isEmpty());
-        driver.waitForStillScreen();
+        Road::waitForStillScreen();
         QVERIFY(Road::press(driver, Road::At::enter));
         QString lesson = Road::waitForWindowSized(driver, kTitle, Road::At::slideWindow.size());
         QVERIFY(!lesson.isEmpty());
@@ -55,7 +55,7 @@ private slots:
         QImage screen;
         QVERIFY(Road::waitForScreen(driver, [](const QImage &s) { return atSlide(s, 0); }, 10000,
                                     &screen));
-        screen = driver.waitForStillScreen();
+        screen = Road::waitForStillScreen();
         const QImage firstSlide = screen.copy(Road::At::slidePicture);
         const QImage firstLabel = screen.copy(Road::At::slideProgressLabel);
 
@@ -66,7 +66,7 @@ private slots:
                                          10000, &screen),
                      qPrintable(QString::number(Road::progressShare(screen, kBarRows))));
         }
-        screen = driver.waitForStillScreen();
+        screen = Road::waitForStillScreen();
         QVERIFY(screen.copy(Road::At::slidePicture) != firstSlide);
 
         // The full-screen view starts on that slide and pages on by itself.
@@ -75,10 +75,10 @@ private slots:
             driver, QStringLiteral("^Verodesk$"), QSize(1920, 1080), 15000, QStringLiteral("--class"));
         QVERIFY2(!view.isEmpty(), qPrintable(Road::describeWindows()));
         QVERIFY(driver.waitForWindowGone(kTitle));
-        const QImage viewedThird = driver.waitForStillScreen();
+        const QImage viewedThird = Road::waitForStillScreen();
         QVERIFY(driver.key(QStringLiteral("Right"), view));
         QVERIFY(Road::waitForScreen(driver, [&](const QImage &s) { return s != viewedThird; }));
-        const QImage viewedFourth = driver.waitForStillScreen();
+        const QImage viewedFourth = Road::waitForStillScreen();
         QVERIFY(viewedFourth != viewedThird);
         QVERIFY(driver.key(QStringLiteral("Escape"), view));
 
@@ -89,7 +89,7 @@ private slots:
         QVERIFY2(Road::waitForScreen(driver, [](const QImage &s) { return atSlide(s, 3); }, 10000,
                                      &screen),
                  qPrintable(QString::number(Road::progressShare(screen, kBarRows))));
-        screen = driver.waitForStillScreen();
+        screen = Road::waitForStillScreen();
         const QImage leftSlide = screen.copy(Road::At::slidePicture);
         const QImage leftLabel = screen.copy(Road::At::slideProgressLabel);
         QVERIFY(leftLabel != firstLabel);
@@ -109,7 +109,7 @@ private slots:
         QVERIFY(!Road::waitForWindowSized(driver, kTitle, Road::At::slideWindow.size()).isEmpty());
         driver.moveMouse(Road::At::nowhere.x(), Road::At::nowhere.y());
         QVERIFY(Road::waitForScreen(driver, [](const QImage &s) { return atSlide(s, 3); }));
-        screen = driver.waitForStillScreen();
+        screen = Road::waitForStillScreen();
         QVERIFY(screen.copy(Road::At::slidePicture) == leftSlide);
         QVERIFY(screen.copy(Road::At::slideProgressLabel) == leftLabel);
     }
