@@ -69,13 +69,21 @@ private slots:
         screen = Road::waitForStillScreen();
         QVERIFY(screen.copy(Road::At::slidePicture) != firstSlide);
 
-        // The full-screen view starts on that slide and pages on by itself.
+        // The full-screen view opens on that slide, whole-screen, and pages on.
         QVERIFY(Road::press(driver, Road::At::slideFullScreen));
         const QString view = Road::waitForWindowSized(
             driver, QStringLiteral("^Verodesk$"), QSize(1920, 1080), 15000, QStringLiteral("--class"));
         QVERIFY2(!view.isEmpty(), qPrintable(Road::describeWindows()));
         QVERIFY(driver.waitForWindowGone(kTitle));
         const QImage viewedThird = Road::waitForStillScreen();
+        const QImage third(Road::dataPath(driver, Settings::tempDir())
+                           + QStringLiteral(".temp_幻灯片3.JPG"));
+        QVERIFY(!third.isNull());
+        QCOMPARE(Road::findPicture(viewedThird,
+                                   third.scaled(viewedThird.size(), Qt::IgnoreAspectRatio,
+                                                Qt::SmoothTransformation),
+                                   viewedThird.rect()),
+                 QPoint(0, 0));
         QVERIFY(driver.key(QStringLiteral("Right"), view));
         QVERIFY(Road::waitForScreen(driver, [&](const QImage &s) { return s != viewedThird; }));
         const QImage viewedFourth = Road::waitForStillScreen();
