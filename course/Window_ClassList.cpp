@@ -306,6 +306,7 @@ void ClassList::on_btn_back_clicked()
 {
     if (!m_clickGuard->isClick())
         return;
+    m_leaving = true;
     if (QWidget *subjectPage = parentWidget())
         subjectPage->showFullScreen();
     API_MyAPI::msleep(100);

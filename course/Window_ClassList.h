@@ -32,6 +32,8 @@ public:
     QStringList classCatalogue() const { return m_catalog; }
     bool bubbleModeShown() const { return m_bubbleShown; }
     int storedMode() const { return m_storedMode; }
+    // True once the learner has left the list with its back button.
+    bool isLeaving() const { return m_leaving; }
     QString currentClass() const { return m_currentClass; }
     int currentIndex() const { return m_currentIndex; }
 
@@ -76,6 +78,7 @@ private:
     QString m_coursePath;
     QPointer<BubbleMode> m_bubbleWindow;
     clickTime *m_clickGuard = nullptr;
+    bool m_leaving = false;
     API_MyAPI m_api;
     API_MyDataPool m_pool;
     API_MySQLite m_lite;

@@ -133,8 +133,9 @@ void Window_SubjectSelect::slot_btn_part()
     QPointer<ClassList> classList = new ClassList(this);
     classList->showFullScreen();
     API_MyAPI::msleep(500);
-    // The list may already have been left during the wait.
-    if (classList && classList->isVisible())
+    // The list may already have been left during the wait; a list hidden
+    // because it opened a lesson still hands over.
+    if (classList && !classList->isLeaving())
         hide();
 }
 
