@@ -63,14 +63,6 @@ const QList<QStringList> &launcherEntries()
 const QColor kWhite(255, 255, 255);
 constexpr int kTutorialDelayMs = 1000;
 
-// Stored-form markers back to the characters a learner typed.
-QString displayName(QString stored)
-{
-    stored.replace(QLatin1String("#mySymbol1"), QLatin1String("'"));
-    stored.replace(QLatin1String("#mySymbol2"), QLatin1String("\""));
-    return stored;
-}
-
 } // namespace
 
 HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
@@ -440,7 +432,7 @@ void HomePage::slot_CreateLoginWindow()
 void HomePage::slot_loginSuccess()
 {
     styleAccountButton(true);
-    showName(displayName(API_MyDataPool::user_name_G));
+    showName(LoginNew::displayForm(API_MyDataPool::user_name_G));
 
     // A new account is offered the tutorial once it is logged in, if there is one.
     if (NoviceTutorial::hasPictures()
@@ -467,7 +459,7 @@ void HomePage::slot_accountExit()
 
 void HomePage::slot_CreateResetPasswordWindow()
 {
-    auto *reset = new User_ResetPasswd(displayName(API_MyDataPool::user_name_G), this);
+    auto *reset = new User_ResetPasswd(LoginNew::displayForm(API_MyDataPool::user_name_G), this);
     reset->setWindowModality(Qt::ApplicationModal);
     const API_MyDataPool pool;
     const QRect available = pool.availableRect();

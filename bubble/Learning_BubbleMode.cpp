@@ -1,5 +1,6 @@
 #include "bubble/Learning_BubbleMode.h"
 
+#include "course/CourseStore.h"
 #include "app/API_myclicktime.h"
 #include "bubble/Frame_Bubble.h"
 #include "bubble/Learning_QAWindow.h"
@@ -132,8 +133,7 @@ void BubbleMode::loadClass(const QString &subjectName, const QString &partName,
     ui->bubbleList->clear();
     m_itemList.clear();
 
-    QString title = className;
-    m_titleLabel->setText(title.replace(QLatin1Char('_'), QLatin1Char(' ')));
+    m_titleLabel->setText(CourseStore::displayName(className));
     centreTitle();
 
     m_classFolder = pool.coursePath() + QLatin1Char('/') + subjectName + QLatin1Char('/') +

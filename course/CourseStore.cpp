@@ -37,6 +37,11 @@ QStringList parseCatalog(const QByteArray &bytes)
     return text.split(lineEnds, Qt::SkipEmptyParts);
 }
 
+QString displayName(QString entry)
+{
+    return entry.replace(QLatin1Char('_'), QLatin1Char(' '));
+}
+
 QStringList readCatalog(const QString &directory)
 {
     QFile file(directory + QStringLiteral("/catalog.txt"));

@@ -15,6 +15,9 @@ QStringList parseCatalog(const QByteArray &bytes);
 // Entries of directory + "/catalog.txt"; empty when it cannot be read.
 QStringList readCatalog(const QString &directory);
 
+// An entry as the learner sees it: every "_" shown as a space.
+QString displayName(QString entry);
+
 // output[i] = input[i] ^ key for every i of input; output grows as needed.
 void xorBytes(const QByteArray &input, QByteArray &output, char key);
 

@@ -1,5 +1,6 @@
 #include "course/Frame_Catalog.h"
 
+#include "course/CourseStore.h"
 #include "ui_Frame_Catalog.h"
 
 #include <QColor>
@@ -47,9 +48,7 @@ catalog::catalog(int index, const QString &subject, const QString &part, const Q
     QFont titleFont(API_MyDataPool::catalog_font);
     titleFont.setPointSize(scaled(22));
     titleFont.setWeight(50);
-    QString title = className;
-    title.replace(QLatin1Char('_'), QLatin1Char(' '));
-    m_api.setlabelText(ui->label_title, white, titleFont, title);
+    m_api.setlabelText(ui->label_title, white, titleFont, CourseStore::displayName(className));
     m_api.setSizePos(ui->label_title, QStringLiteral("pos"), 30, 55, 0, 0);
 
     QFont numberFont(API_MyDataPool::catalog_font);

@@ -1,5 +1,6 @@
 #include "course/Window_ClassList.h"
 
+#include "course/CourseStore.h"
 #include "app/Settings.h"
 #include "bubble/Learning_BubbleMode.h"
 #include "course/Frame_Catalog.h"
@@ -32,11 +33,6 @@ const char kListStyle[] =
     "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;width:0px;}";
 
 const char kTempPrefix[] = ".temp_";
-
-QString displayName(QString name)
-{
-    return name.replace(QLatin1Char('_'), QLatin1Char(' '));
-}
 
 // Removes the deciphered copies; other files of the folder stay.
 void removeTemporaryFiles(const QString &tempDir)
@@ -102,7 +98,7 @@ void ClassList::setupWidgets()
     QFont partFont(API_MyDataPool::g_fontName);
     partFont.setPointSize(scaled(30));
     m_partTitle = new QLabel(this);
-    m_api.setlabelText(m_partTitle, white, partFont, displayName(m_part));
+    m_api.setlabelText(m_partTitle, white, partFont, CourseStore::displayName(m_part));
     // Centred in the full-screen width the window is shown at.
     m_partTitle->move((m_pool.screenWidth() - m_partTitle->width()) / 2, 15);
 
@@ -186,7 +182,7 @@ void ClassList::showIntroduce(int index)
 {
     m_currentIndex = index;
     m_currentClass = m_catalog.value(index);
-    ui->label_title->setText(displayName(m_currentClass));
+    ui->label_title->setText(CourseStore::displayName(m_currentClass));
 
     const QString source = modePath(m_bubbleShown) + QLatin1Char('/') + m_currentClass
         + QStringLiteral("/icon/") + m_currentClass + QStringLiteral(".png.et");

@@ -1,5 +1,6 @@
 #include "course/Window_SubjectSelect.h"
 
+#include "course/CourseStore.h"
 #include "course/Window_ClassList.h"
 #include "ui_Window_SubjectSelect.h"
 
@@ -21,11 +22,6 @@ const char kPartButtonStyle[] =
 // Captions keep this width whatever the screen, centred on the button.
 const int kCaptionWidth = 500;
 const int kSlideMs = 200;
-
-QString displayName(QString name)
-{
-    return name.replace(QLatin1Char('_'), QLatin1Char(' '));
-}
 
 } // namespace
 
@@ -85,7 +81,7 @@ Window_SubjectSelect::Window_SubjectSelect(QWidget *parent)
         caption->setFont(captionFont);
         caption->setStyleSheet(QStringLiteral("color:rgb(255,255,255);"));
         caption->setAlignment(Qt::AlignCenter);
-        caption->setText(displayName(part));
+        caption->setText(CourseStore::displayName(part));
         caption->setFixedSize(kCaptionWidth, captionHeight);
         caption->move((m_btnWidth - kCaptionWidth) / 2,
                       int(m_api.fy * 300.0f) + (m_btnHeight - captionHeight) / 2);
@@ -99,7 +95,7 @@ Window_SubjectSelect::Window_SubjectSelect(QWidget *parent)
     titleFont.setPointSize(qMax(1, int(m_api.fx * 30.0f)));
     titleFont.setWeight(50);
     m_title = new QLabel(this);
-    m_api.setlabelText(m_title, QColor(255, 255, 255), titleFont, displayName(m_subject));
+    m_api.setlabelText(m_title, QColor(255, 255, 255), titleFont, CourseStore::displayName(m_subject));
     m_title->move(int((m_api.fx * 1920.0f - float(m_title->width())) * 0.5f), 15);
 }
 

@@ -1,5 +1,6 @@
 #include "slides/Learning_PowerPointMode.h"
 
+#include "course/CourseStore.h"
 #include "slides/API_myGifLabel.h"
 #include "slides/frame_PPTfullscreen.h"
 
@@ -24,11 +25,6 @@ const char kProgressStyle[] =
     "QProgressBar{border-radius:3px;border:none;background:rgba(255,255,255,100%);}"
     "QProgressBar::chunk{background:rgba(255, 154, 72,100%);border-radius:3px;}";
 
-QString displayName(QString name)
-{
-    return name.replace(QLatin1Char('_'), QLatin1Char(' '));
-}
-
 } // namespace
 
 PowerPointMode::PowerPointMode(const QString &subject, const QString &part,
@@ -43,7 +39,7 @@ PowerPointMode::PowerPointMode(const QString &subject, const QString &part,
 
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setFont(API_MyDataPool::global_font_size_G);
-    setWindowTitle(displayName(m_className));
+    setWindowTitle(CourseStore::displayName(m_className));
     m_clickGuard = new clickTime(this);
 
     const QString table = m_subject + QStringLiteral("PPT");
@@ -90,7 +86,7 @@ void PowerPointMode::applyStyles()
 
     QFont titleFont(API_MyDataPool::g_fontName);
     titleFont.setPointSize(qMax(1, int(20 * fx)));
-    m_api.setlabelText(ui->label_title, Qt::white, titleFont, displayName(m_className));
+    m_api.setlabelText(ui->label_title, Qt::white, titleFont, CourseStore::displayName(m_className));
     ui->label_title->move((width() - ui->label_title->width()) / 2, int(10 * fx));
     ui->label_title->setAttribute(Qt::WA_TransparentForMouseEvents);
 
