@@ -10,7 +10,8 @@
 
 // Runs the restart script for real: sudo is a stub on PATH that runs its
 // command as the test user, the install folder is temporary, and a copy of
-// sleep named like the program stands in for the running program.
+// sleep stands in for the running program. The program name is unique to this
+// run, so the script's killall cannot end any other Verodesk on the machine.
 class TestRestartScript : public QObject
 {
     Q_OBJECT
@@ -44,6 +45,7 @@ void TestRestartScript::replacesAndRestarts_data()
 void TestRestartScript::replacesAndRestarts()
 {
     QFETCH(QString, folder);
+    const QString program = QStringLiteral("vdrs%1").arg(QCoreApplication::applicationPid());
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
     const QString base = tmp.filePath(folder);
@@ -58,13 +60,13 @@ void TestRestartScript::replacesAndRestarts()
     QVERIFY(writeExecutable(bin + QStringLiteral("/sudo"),
                             "#!/bin/sh\necho \"$1\" >> '" + sudoLog.toUtf8() + "'\nexec \"$@\"\n",
                             kMode755));
-    QVERIFY(TestSupport::writeFile(installDir + QStringLiteral("Verodesk"), "old program"));
+    QVERIFY(TestSupport::writeFile(installDir + program, "old program"));
     const QByteArray newProgram = "#!/bin/sh\necho started > '" + started.toUtf8() + "'\n";
-    QVERIFY(writeExecutable(updateDir + QStringLiteral("Verodesk"), newProgram,
+    QVERIFY(writeExecutable(updateDir + program, newProgram,
                             QFile::ReadOwner | QFile::WriteOwner));
 
     // The running program that the script must end first.
-    const QString standIn = tmp.filePath(QStringLiteral("running/Verodesk"));
+    const QString standIn = tmp.filePath(QStringLiteral("running/") + program);
     QVERIFY(QDir().mkpath(QFileInfo(standIn).path()));
     QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), standIn));
     QVERIFY(QFile::setPermissions(standIn, kMode755));
@@ -75,7 +77,7 @@ void TestRestartScript::replacesAndRestarts()
     const QString scriptPath = updateDir + QStringLiteral("restart.py");
     QVERIFY(TestSupport::writeFile(
         scriptPath,
-        UpdateLogic::restartScript(updateDir, installDir, QStringLiteral("Verodesk")).toUtf8()));
+        UpdateLogic::restartScript(updateDir, installDir, program).toUtf8()));
 
     QProcess python;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -93,11 +95,11 @@ void TestRestartScript::replacesAndRestarts()
     QTRY_VERIFY_WITH_TIMEOUT(running.state() == QProcess::NotRunning, 10000);
     QCOMPARE(running.exitStatus(), QProcess::CrashExit);
 
-    QFile installed(installDir + QStringLiteral("Verodesk"));
+    QFile installed(installDir + program);
     QVERIFY(installed.open(QIODevice::ReadOnly));
     QCOMPARE(installed.readAll(), newProgram);
     QCOMPARE(installed.permissions(), kMode755);
-    QVERIFY(!QFile::exists(updateDir + QStringLiteral("Verodesk")));
+    QVERIFY(!QFile::exists(updateDir + program));
 
     QFile log(sudoLog);
     QVERIFY(log.open(QIODevice::ReadOnly));
