@@ -37,14 +37,6 @@ QString quoted(const QString &name)
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
-QString sanitised(QString name)
-{
-    name.replace(QLatin1Char('.'), QLatin1Char('_'));
-    name.replace(QLatin1Char('('), QLatin1Char('_'));
-    name.replace(QLatin1Char(')'), QLatin1Char('_'));
-    return name;
-}
-
 // SQLite matches table and column names ignoring the case of ASCII letters
 // only; two names it takes for one must be one name here as well.
 QString nameKey(const QString &name)
@@ -55,17 +47,6 @@ QString nameKey(const QString &name)
             c = QChar(c.unicode() + ('a' - 'A'));
     }
     return key;
-}
-
-QString modeColumn(const QString &part)
-{
-    return sanitised(QLatin1Char('_') + part + QLatin1String("_mode"));
-}
-
-QString classColumn(const QString &part, const QString &className, const QString &suffix)
-{
-    return sanitised(QLatin1Char('_') + part + QLatin1Char('_') + className) + QLatin1Char('_') +
-           suffix;
 }
 
 bool isSecretColumn(const QString &column)
@@ -273,7 +254,7 @@ public:
     {
         bool added = false;
         for (const QString &suffix : suffixes) {
-            const QString column = classColumn(part, className, suffix);
+            const QString column = API_MySQLite::progressColumn(part, className, suffix);
             if (!has(column) && add(column, true))
                 added = true;
         }
@@ -392,6 +373,65 @@ bool checkSecret(const QString &column, const QString &secret, const QString &st
 
 } // namespace
 
+QString API_MySQLite::slideTable(const QString &subject)
+{
+    return subject + QLatin1String("PPT");
+}
+
+QString API_MySQLite::modeField(const QString &part)
+{
+    return part + QLatin1String("_mode");
+}
+
+QString API_MySQLite::progressField(const QString &part, const QString &className,
+                                    const QString &suffix)
+{
+    return part + QLatin1Char('_') + className + QLatin1Char('_') + suffix;
+}
+
+QString API_MySQLite::fieldColumn(const QString &field)
+{
+    QString column = QLatin1Char('_') + field;
+    column.replace(QLatin1Char('.'), QLatin1Char('_'));
+    column.replace(QLatin1Char('('), QLatin1Char('_'));
+    column.replace(QLatin1Char(')'), QLatin1Char('_'));
+    return column;
+}
+
+QString API_MySQLite::modeColumn(const QString &part)
+{
+    return fieldColumn(modeField(part));
+}
+
+QString API_MySQLite::progressColumn(const QString &part, const QString &className,
+                                     const QString &suffix)
+{
+    return fieldColumn(progressField(part, className, suffix));
+}
+
+QStringList API_MySQLite::subjectTables(QStringList tables)
+{
+    tables.removeAll(kAccount);
+    tables.removeAll(kSequence);
+    return tables;
+}
+
+QString API_MySQLite::storedForm(const QString &typed)
+{
+    QString stored = typed;
+    stored.replace(QLatin1Char('\''), QLatin1String("#mySymbol1"));
+    stored.replace(QLatin1Char('"'), QLatin1String("#mySymbol2"));
+    return stored;
+}
+
+QString API_MySQLite::displayForm(const QString &stored)
+{
+    QString shown = stored;
+    shown.replace(QLatin1String("#mySymbol1"), QLatin1String("'"));
+    shown.replace(QLatin1String("#mySymbol2"), QLatin1String("\""));
+    return shown;
+}
+
 API_MySQLite::API_MySQLite()
     : fieldSuffixes{QStringLiteral("status"), QStringLiteral("page"), QStringLiteral("QA"),
                     QStringLiteral("mode")}
@@ -439,6 +479,11 @@ QStringList API_MySQLite::GetFieldList(const QString &table)
 {
     schema().revalidate();
     return schema().columns(table);
+}
+
+QStringList API_MySQLite::GetSubjectTableList()
+{
+    return subjectTables(GetTableList());
 }
 
 bool API_MySQLite::CreatAccountTable()
@@ -529,6 +574,19 @@ int API_MySQLite::AddUserRecordToSubjectTable(const QString &name, const QString
     return Done;
 }
 
+int API_MySQLite::RegisterUser(const QString &name, const QString &password,
+                               const QString &question, const QString &answer)
+{
+    const int result = AddUserRecord(name, password, question, answer);
+    if (result != Done)
+        return result;
+    const QStringList tables = GetSubjectTableList();
+    qDebug() << "需要添加的数据表：" << tables;
+    for (const QString &table : tables)
+        AddUserRecordToSubjectTable(name, table);
+    return Done;
+}
+
 int API_MySQLite::InquireDB_LOGIN(const QString &name, const QString &password)
 {
     QSqlQuery query(QSQLDB);
@@ -600,7 +658,7 @@ int API_MySQLite::InquireDB_MODE(const QString &name, const QString &table, cons
 int API_MySQLite::InquireDB_CLASS(const QString &name, const QString &table, const QString &part,
                                   const QString &className, const QString &suffix)
 {
-    return readProgress(name, table, classColumn(part, className, suffix),
+    return readProgress(name, table, progressColumn(part, className, suffix),
                         QStringLiteral("学习进度查询失败："), QStringLiteral("查询到学习进度："));
 }
 
@@ -608,7 +666,7 @@ bool API_MySQLite::UpdateRecord(const QString &table, const QString &name, const
                                 const QString &value)
 {
     const bool accountTable = table == kAccount;
-    const QString column = accountTable ? field : sanitised(QLatin1Char('_') + field);
+    const QString column = accountTable ? field : fieldColumn(field);
     const bool secret = accountTable && isSecretColumn(column);
 
     SchemaCache &cache = schema();
@@ -653,9 +711,7 @@ void API_MySQLite::UpdateAdminRecord()
 {
     SchemaCache &cache = schema();
     cache.revalidate();
-    QStringList tables = cache.tables();
-    tables.removeAll(kAccount);
-    tables.removeAll(kSequence);
+    const QStringList tables = subjectTables(cache.tables());
 
     QStringList admins;
     QSqlQuery query(QSQLDB);
@@ -714,16 +770,16 @@ void API_MySQLite::CreateSubjectTable()
             log(QStringLiteral("学科名称不可用作数据表：") + subject);
             continue;
         }
-        const QString slideTable = subject + QLatin1String("PPT");
+        const QString slidesName = slideTable(subject);
         const bool subjectExists = cache.hasTable(subject);
         if (!subjectExists)
-            log(QStringLiteral("数据表") + subject + QStringLiteral("和") + slideTable +
+            log(QStringLiteral("数据表") + subject + QStringLiteral("和") + slidesName +
                 QStringLiteral("不存在"));
-        else if (!cache.hasTable(slideTable))
+        else if (!cache.hasTable(slidesName))
             // Left behind by an earlier start that could make only the first one.
-            log(QStringLiteral("数据表") + slideTable + QStringLiteral("不存在"));
+            log(QStringLiteral("数据表") + slidesName + QStringLiteral("不存在"));
         TableColumns text(subject, subjectExists);
-        TableColumns slides(slideTable, subjectExists && cache.hasTable(slideTable));
+        TableColumns slides(slidesName, subjectExists && cache.hasTable(slidesName));
 
         const QString subjectDir = root + QLatin1Char('/') + subject;
         const QStringList parts = API_MyAPI::GetChildrenDirList(QDir(subjectDir));
@@ -739,13 +795,13 @@ void API_MySQLite::CreateSubjectTable()
             const QStringList slideClasses = api.GetCatalog(partDir + QLatin1String("/PPT"), label);
 
             for (const QString &className : textClasses) {
-                if (text.has(classColumn(part, className, page)))
+                if (text.has(progressColumn(part, className, page)))
                     log(uptoDate);
                 else if (text.addClass(part, className, textSuffixes))
                     classesAdded = classesAdded || !text.pending();
             }
             for (const QString &className : slideClasses) {
-                if (slides.has(classColumn(part, className, page)))
+                if (slides.has(progressColumn(part, className, page)))
                     log(uptoDate);
                 else if (slides.addClass(part, className, slideSuffixes))
                     classesAdded = classesAdded || !slides.pending();

@@ -25,10 +25,31 @@ public:
     // "status", "page", "QA", "mode", in this order.
     QStringList fieldSuffixes;
 
+    // Names the tables and columns are stored under; windows and tests build
+    // them only here.
+    // The slide-mode table of a subject (its bubble-mode table is the subject).
+    static QString slideTable(const QString &subject);
+    // Fields as UpdateRecord takes them.
+    static QString modeField(const QString &part);
+    static QString progressField(const QString &part, const QString &className,
+                                 const QString &suffix);
+    // The column a field is stored in: "_" + field, ".", "(" and ")" as "_".
+    static QString fieldColumn(const QString &field);
+    static QString modeColumn(const QString &part);
+    static QString progressColumn(const QString &part, const QString &className,
+                                  const QString &suffix);
+    // The tables holding progress: all of them but "account" and "sqlite_sequence".
+    static QStringList subjectTables(QStringList tables);
+
+    // Stored form of typed texts: "'" as "#mySymbol1", '"' as "#mySymbol2".
+    static QString storedForm(const QString &typed);
+    static QString displayForm(const QString &stored);
+
     bool OpenDB();
     void CloseDB();
     QStringList GetTableList();
     QStringList GetFieldList(const QString &table);
+    QStringList GetSubjectTableList();
     bool CreatAccountTable();
     void CreateTable(const QString &table);
     void AddField(const QString &table, const QString &column);
@@ -36,6 +57,9 @@ public:
     int AddUserRecord(const QString &name, const QString &password, const QString &question,
                       const QString &answer);
     int AddUserRecordToSubjectTable(const QString &name, const QString &table);
+    // The account row, then a row in every subject table; AddUserRecord's result.
+    int RegisterUser(const QString &name, const QString &password, const QString &question,
+                     const QString &answer);
     int InquireDB_LOGIN(const QString &name, const QString &password);
     QString InquireDB_question(const QString &name);
     bool InquireDB_PWD(const QString &name, const QString &question, const QString &answer);

@@ -5,7 +5,6 @@
 
 #include "ui_User_LoginNew.h"
 
-#include <QDebug>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMessageBox>
@@ -82,22 +81,6 @@ LoginNew::LoginNew(QWidget *parent) : QWidget(parent), m_ui(new Ui::LoginNew)
 }
 
 LoginNew::~LoginNew() = default;
-
-QString LoginNew::storedForm(const QString &typed)
-{
-    QString stored = typed;
-    stored.replace(QLatin1Char('\''), QLatin1String("#mySymbol1"));
-    stored.replace(QLatin1Char('"'), QLatin1String("#mySymbol2"));
-    return stored;
-}
-
-QString LoginNew::displayForm(const QString &stored)
-{
-    QString shown = stored;
-    shown.replace(QLatin1String("#mySymbol1"), QLatin1String("'"));
-    shown.replace(QLatin1String("#mySymbol2"), QLatin1String("\""));
-    return shown;
-}
 
 void LoginNew::styleWidgets()
 {
@@ -193,8 +176,8 @@ void LoginNew::on_btn_action_clicked()
 
 void LoginNew::login()
 {
-    const QString name = storedForm(m_ui->username->text());
-    const QString password = storedForm(m_ui->password->text());
+    const QString name = API_MySQLite::storedForm(m_ui->username->text());
+    const QString password = API_MySQLite::storedForm(m_ui->password->text());
     if (name.isEmpty()) {
         flash(m_ui->username);
         return;
@@ -219,10 +202,10 @@ void LoginNew::login()
 
 void LoginNew::registerAccount()
 {
-    const QString name = storedForm(m_ui->new_username->text());
-    const QString password = storedForm(m_ui->new_password->text());
-    const QString question = storedForm(m_ui->question->currentText());
-    const QString answer = storedForm(m_ui->answer->text());
+    const QString name = API_MySQLite::storedForm(m_ui->new_username->text());
+    const QString password = API_MySQLite::storedForm(m_ui->new_password->text());
+    const QString question = API_MySQLite::storedForm(m_ui->question->currentText());
+    const QString answer = API_MySQLite::storedForm(m_ui->answer->text());
 
     if (name.isEmpty()) {
         flash(m_ui->new_username, QStringLiteral("Please enter user name"));
@@ -253,7 +236,7 @@ void LoginNew::registerAccount()
         return;
     }
 
-    const int result = m_db.AddUserRecord(name, password, question, answer);
+    const int result = m_db.RegisterUser(name, password, question, answer);
     if (result == API_MySQLite::NotWritten) {
         QMessageBox::critical(this, QStringLiteral("Error"),
                               QStringLiteral("数据库创建用户失败！"), QMessageBox::Cancel);
@@ -261,13 +244,6 @@ void LoginNew::registerAccount()
     }
     if (result != API_MySQLite::Done)
         return;
-
-    QStringList tables = m_db.GetTableList();
-    tables.removeAll(QStringLiteral("account"));
-    tables.removeAll(QStringLiteral("sqlite_sequence"));
-    qDebug() << "需要添加的数据表：" << tables;
-    for (const QString &table : qAsConst(tables))
-        m_db.AddUserRecordToSubjectTable(name, table);
     showSuccess(QStringLiteral("Registered Successfully"));
     on_btn_login_clicked();
 }
@@ -332,7 +308,7 @@ void LoginNew::slot_resetPWD()
     const QString typed = m_ui->username->text();
     if (typed.isEmpty()) {
         flash(m_ui->username);
-    } else if (m_db.InquireDB_question(storedForm(typed)) == kNull) {
+    } else if (m_db.InquireDB_question(API_MySQLite::storedForm(typed)) == kNull) {
         flash(m_ui->username, QStringLiteral("The user doesn't exist"));
     } else {
         auto *reset = new User_ResetPasswd(typed, this);

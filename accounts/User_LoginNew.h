@@ -24,10 +24,6 @@ public:
     explicit LoginNew(QWidget *parent = nullptr);
     ~LoginNew() override;
 
-    // Typed texts are stored and looked up with quote characters replaced.
-    static QString storedForm(const QString &typed);
-    static QString displayForm(const QString &stored);
-
 signals:
     void signal_login_cancel();
     void signal_login_success();

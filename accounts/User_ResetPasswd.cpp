@@ -1,6 +1,5 @@
 #include "accounts/User_ResetPasswd.h"
 
-#include "accounts/User_LoginNew.h"
 #include "app/API_MyDataPool.h"
 
 #include "ui_User_ResetPasswd.h"
@@ -59,7 +58,7 @@ User_ResetPasswd::User_ResetPasswd(const QString &userName, QWidget *parent)
     }
     m_ui->lineEdit_name->setText(m_userName);
     m_ui->lineEdit_name->setEnabled(false);
-    m_ui->lineEdit_question->setText(m_db.InquireDB_question(LoginNew::storedForm(m_userName)));
+    m_ui->lineEdit_question->setText(m_db.InquireDB_question(API_MySQLite::storedForm(m_userName)));
     m_ui->lineEdit_question->setEnabled(false);
     m_ui->lineEdit_answer->setPlaceholderText(QStringLiteral("Please enter the answer"));
     m_ui->lineEdit_newPwd->setPlaceholderText(QStringLiteral("Please enter new password"));
@@ -75,9 +74,9 @@ User_ResetPasswd::~User_ResetPasswd() = default;
 
 bool User_ResetPasswd::verify()
 {
-    const QString name = LoginNew::storedForm(m_ui->lineEdit_name->text());
-    const QString answer = LoginNew::storedForm(m_ui->lineEdit_answer->text());
-    const QString newPassword = LoginNew::storedForm(m_ui->lineEdit_newPwd->text());
+    const QString name = API_MySQLite::storedForm(m_ui->lineEdit_name->text());
+    const QString answer = API_MySQLite::storedForm(m_ui->lineEdit_answer->text());
+    const QString newPassword = API_MySQLite::storedForm(m_ui->lineEdit_newPwd->text());
     const QString question = m_db.InquireDB_question(name);
 
     if (answer.isEmpty()) {

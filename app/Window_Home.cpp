@@ -1,5 +1,6 @@
 #include "app/Window_Home.h"
 
+#include "accounts/API_MySQLite.h"
 #include "accounts/User_LoginNew.h"
 #include "accounts/User_ResetPasswd.h"
 #include "app/Frame_APPButton.h"
@@ -432,7 +433,7 @@ void HomePage::slot_CreateLoginWindow()
 void HomePage::slot_loginSuccess()
 {
     styleAccountButton(true);
-    showName(LoginNew::displayForm(API_MyDataPool::user_name_G));
+    showName(API_MySQLite::displayForm(API_MyDataPool::user_name_G));
 
     // A new account is offered the tutorial once it is logged in, if there is one.
     if (NoviceTutorial::hasPictures()
@@ -459,7 +460,7 @@ void HomePage::slot_accountExit()
 
 void HomePage::slot_CreateResetPasswordWindow()
 {
-    auto *reset = new User_ResetPasswd(LoginNew::displayForm(API_MyDataPool::user_name_G), this);
+    auto *reset = new User_ResetPasswd(API_MySQLite::displayForm(API_MyDataPool::user_name_G), this);
     reset->setWindowModality(Qt::ApplicationModal);
     const API_MyDataPool pool;
     const QRect available = pool.availableRect();

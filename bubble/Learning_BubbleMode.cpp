@@ -136,9 +136,10 @@ void BubbleMode::loadClass(const QString &subjectName, const QString &partName,
     m_titleLabel->setText(CourseStore::displayName(className));
     centreTitle();
 
-    m_classFolder = pool.coursePath() + QLatin1Char('/') + subjectName + QLatin1Char('/') +
-                    partName + QLatin1Char('/') + API_MyAPI::GetLearningModeDirName(1) +
-                    QLatin1Char('/') + className;
+    m_classFolder = CourseStore::classFolder(
+        CourseStore::modeFolder(pool.coursePath(), subjectName, partName,
+                                API_MyAPI::GetLearningModeDirName(API_MyDataPool::Text)),
+        className);
     const QString document =
         m_classFolder + QLatin1Char('/') + className + QStringLiteral(".txt.et");
     const bool plain = isPlainName(subjectName) && isPlainName(partName) && isPlainName(className);
@@ -259,8 +260,8 @@ int BubbleMode::readProgress(int suffixIndex)
 void BubbleMode::SaveProgress(const QString &suffix, const QString &value)
 {
     lite.UpdateRecord(m_classIdentity.at(0), API_MyDataPool::user_name_G,
-                      m_classIdentity.at(1) + QLatin1Char('_') + m_classIdentity.at(2) +
-                          QLatin1Char('_') + suffix,
+                      API_MySQLite::progressField(m_classIdentity.at(1), m_classIdentity.at(2),
+                                                  suffix),
                       value);
 }
 

@@ -61,11 +61,43 @@ void xorBytes(const QByteArray &input, QByteArray &output, char key)
         out[i] = char(in[i] ^ key);
 }
 
+QString partFolder(const QString &courseRoot, const QString &subject, const QString &part)
+{
+    return courseRoot + QLatin1Char('/') + subject + QLatin1Char('/') + part;
+}
+
+QString modeFolder(const QString &courseRoot, const QString &subject, const QString &part,
+                   const QString &modeDir)
+{
+    return partFolder(courseRoot, subject, part) + QLatin1Char('/') + modeDir;
+}
+
+QString classFolder(const QString &modeFolder, const QString &className)
+{
+    return modeFolder + QLatin1Char('/') + className;
+}
+
+QString temporaryPrefix()
+{
+    return QStringLiteral(".temp_");
+}
+
+void removeTemporaryFiles(const QString &tempDir)
+{
+    const QDir dir(tempDir);
+    const QString prefix = temporaryPrefix();
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (name.startsWith(prefix))
+            QFile::remove(dir.filePath(name));
+    }
+}
+
 QString temporaryName(const QString &sourcePath)
 {
     QString name = QFileInfo(sourcePath).fileName();
     name.remove(QStringLiteral(".et"), Qt::CaseSensitive);
-    return QStringLiteral(".temp_") + name;
+    return temporaryPrefix() + name;
 }
 
 QString temporaryPath(const QString &sourcePath, const QString &tempDir)

@@ -21,7 +21,19 @@ QString displayName(QString entry);
 // output[i] = input[i] ^ key for every i of input; output grows as needed.
 void xorBytes(const QByteArray &input, QByteArray &output, char key);
 
-// ".temp_" + the source's file name with every ".et" removed.
+// Folders of the course tree under a course root (root + language):
+// subject/part, then a mode folder ("Text" or "PPT"), then a class.
+QString partFolder(const QString &courseRoot, const QString &subject, const QString &part);
+QString modeFolder(const QString &courseRoot, const QString &subject, const QString &part,
+                   const QString &modeDir);
+QString classFolder(const QString &modeFolder, const QString &className);
+
+// What every temporary copy's name starts with.
+QString temporaryPrefix();
+// Removes every temporary copy from tempDir; other files and folders stay.
+void removeTemporaryFiles(const QString &tempDir);
+
+// temporaryPrefix() + the source's file name with every ".et" removed.
 QString temporaryName(const QString &sourcePath);
 // temporaryName inside tempDir (which ends in "/").
 QString temporaryPath(const QString &sourcePath, const QString &tempDir);

@@ -32,19 +32,6 @@ const char kListStyle[] =
     "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"
     "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;width:0px;}";
 
-const char kTempPrefix[] = ".temp_";
-
-// Removes the deciphered copies; other files of the folder stay.
-void removeTemporaryFiles(const QString &tempDir)
-{
-    const QDir dir(tempDir);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        if (name.startsWith(QLatin1String(kTempPrefix)))
-            QFile::remove(dir.filePath(name));
-    }
-}
-
 } // namespace
 
 ClassList::ClassList(QWidget *parent)
@@ -76,13 +63,13 @@ ClassList::~ClassList() = default;
 
 QString ClassList::partPath() const
 {
-    return m_coursePath + QLatin1Char('/') + m_subject + QLatin1Char('/') + m_part;
+    return CourseStore::partFolder(m_coursePath, m_subject, m_part);
 }
 
 QString ClassList::modePath(bool bubble) const
 {
-    return partPath() + QLatin1Char('/')
-        + API_MyAPI::GetLearningModeDirName(bubble ? API_MyDataPool::Text : API_MyDataPool::PPT);
+    return CourseStore::modeFolder(m_coursePath, m_subject, m_part,
+        API_MyAPI::GetLearningModeDirName(bubble ? API_MyDataPool::Text : API_MyDataPool::PPT));
 }
 
 bool ClassList::hasBubbleCatalogue() const
@@ -184,7 +171,7 @@ void ClassList::showIntroduce(int index)
     m_currentClass = m_catalog.value(index);
     ui->label_title->setText(CourseStore::displayName(m_currentClass));
 
-    const QString source = modePath(m_bubbleShown) + QLatin1Char('/') + m_currentClass
+    const QString source = CourseStore::classFolder(modePath(m_bubbleShown), m_currentClass)
         + QStringLiteral("/icon/") + m_currentClass + QStringLiteral(".png.et");
     const QString picture = m_api.DocDecrypt(source);
     const QImage image = picture.isEmpty() ? QImage() : QImage(picture);
@@ -224,7 +211,7 @@ void ClassList::slot_switchTrigger()
     ui->listWidget->clear();
 
     m_storedMode = m_bubbleShown ? API_MyDataPool::Text : API_MyDataPool::PPT;
-    m_lite.UpdateRecord(m_subject, API_MyDataPool::user_name_G, m_part + QStringLiteral("_mode"),
+    m_lite.UpdateRecord(m_subject, API_MyDataPool::user_name_G, API_MySQLite::modeField(m_part),
                         QString::number(m_storedMode));
 
     m_catalog = m_api.GetCatalog(modePath(m_bubbleShown), QStringLiteral("class"));
@@ -271,7 +258,7 @@ bool ClassList::openLessonWindow(bool bubble)
         return true;
     }
 
-    const QString slideDir = modePath(false) + QLatin1Char('/') + m_currentClass + QLatin1Char('/');
+    const QString slideDir = CourseStore::classFolder(modePath(false), m_currentClass) + QLatin1Char('/');
     if (!QFileInfo(slideDir).isDir())
         return false;
     QStringList slides = API_MyAPI::GetSlideList(slideDir);
@@ -306,7 +293,7 @@ void ClassList::on_btn_back_clicked()
     if (QWidget *subjectPage = parentWidget())
         subjectPage->showFullScreen();
     API_MyAPI::msleep(100);
-    removeTemporaryFiles(Settings::tempDir());
+    CourseStore::removeTemporaryFiles(Settings::tempDir());
     m_api.clearTempDocDecryptStrList();
     hide();
     API_MyAPI::msleep(10);

@@ -42,7 +42,7 @@ PowerPointMode::PowerPointMode(const QString &subject, const QString &part,
     setWindowTitle(CourseStore::displayName(m_className));
     m_clickGuard = new clickTime(this);
 
-    const QString table = m_subject + QStringLiteral("PPT");
+    const QString table = API_MySQLite::slideTable(m_subject);
     const QString &user = API_MyDataPool::user_name_G;
     m_currentIndex = m_db.InquireDB_CLASS(user, table, m_part, m_className, m_db.fieldSuffixes.at(1));
     m_storedStatus = m_db.InquireDB_CLASS(user, table, m_part, m_className, m_db.fieldSuffixes.at(0));
@@ -62,8 +62,11 @@ PowerPointMode::PowerPointMode(const QString &subject, const QString &part,
     m_playButton->setParent(ui->picture);
     m_playButton->hide();
 
-    m_slideDirectory = m_dataPool.coursePath() + QLatin1Char('/') + m_subject + QLatin1Char('/')
-                       + m_part + QStringLiteral("/PPT/") + m_className + QLatin1Char('/');
+    m_slideDirectory = CourseStore::classFolder(
+                           CourseStore::modeFolder(m_dataPool.coursePath(), m_subject, m_part,
+                                                   API_MyAPI::GetLearningModeDirName(API_MyDataPool::PPT)),
+                           m_className)
+                       + QLatin1Char('/');
     showCurrentSlide();
     applyStyles();
     ui->picture->setFocus();
@@ -143,7 +146,7 @@ void PowerPointMode::applyStyles()
 
 QString PowerPointMode::progressField(const QString &suffix) const
 {
-    return m_part + QLatin1Char('_') + m_className + QLatin1Char('_') + suffix;
+    return API_MySQLite::progressField(m_part, m_className, suffix);
 }
 
 void PowerPointMode::showCurrentSlide()
@@ -330,7 +333,7 @@ void PowerPointMode::closeEvent(QCloseEvent *event)
     hide();
     API_MyAPI::msleep(100);
 
-    const QString table = m_subject + QStringLiteral("PPT");
+    const QString table = API_MySQLite::slideTable(m_subject);
     const QString &user = API_MyDataPool::user_name_G;
     m_db.UpdateRecord(table, user, progressField(m_db.fieldSuffixes.at(1)),
                       QString::number(m_currentIndex));

@@ -71,10 +71,8 @@ void registerLearner(const QString &name, bool admin)
 {
     API_MySQLite db;
     db.AddUserRecord(name, QStringLiteral("secret"), QStringLiteral("q"), QStringLiteral("a"));
-    for (const QString &table : db.GetTableList()) {
-        if (table != QLatin1String("account") && table != QLatin1String("sqlite_sequence"))
-            db.AddUserRecordToSubjectTable(name, table);
-    }
+    for (const QString &table : db.GetSubjectTableList())
+        db.AddUserRecordToSubjectTable(name, table);
     if (admin) {
         QSqlQuery query(API_MySQLite::QSQLDB);
         query.prepare(QStringLiteral("UPDATE account SET user_type = 1 WHERE user_name = ?"));

@@ -76,10 +76,8 @@ void registerLearner(const QString &name, const QString &password)
 {
     API_MySQLite db;
     QCOMPARE(db.AddUserRecord(name, password, QStringLiteral("q"), QStringLiteral("a")), 0);
-    for (const QString &table : db.GetTableList()) {
-        if (table != QLatin1String("account") && table != QLatin1String("sqlite_sequence"))
-            QCOMPARE(db.AddUserRecordToSubjectTable(name, table), 0);
-    }
+    for (const QString &table : db.GetSubjectTableList())
+        QCOMPARE(db.AddUserRecordToSubjectTable(name, table), 0);
 }
 
 void makeAdministrator(const QString &name)

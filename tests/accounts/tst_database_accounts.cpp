@@ -27,6 +27,8 @@ private slots:
     void updateAccountColumn();
     void accountColumnReads();
     void debugOutputHoldsNoSecret();
+    void storedForm_data();
+    void storedForm();
 };
 
 void TestDatabaseAccounts::registrationStoresHashedSecrets()
@@ -291,4 +293,24 @@ void TestDatabaseAccounts::debugOutputHoldsNoSecret()
 }
 
 VERODESK_TEST_MAIN(TestDatabaseAccounts)
+void TestDatabaseAccounts::storedForm_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("plain") << "Ann" << "Ann";
+    QTest::newRow("apostrophe") << "O'Brien" << "O#mySymbol1Brien";
+    QTest::newRow("double quotes") << "say \"hi\"" << "say #mySymbol2hi#mySymbol2";
+    QTest::newRow("both, side by side") << "'\"'" << "#mySymbol1#mySymbol2#mySymbol1";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestDatabaseAccounts::storedForm()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QCOMPARE(API_MySQLite::storedForm(typed), stored);
+    QCOMPARE(API_MySQLite::displayForm(stored), typed);
+}
+
 #include "tst_database_accounts.moc"

@@ -22,9 +22,7 @@ QMap<QString, QString> snapshot(const QString &name)
 {
     QMap<QString, QString> values;
     API_MySQLite db;
-    for (const QString &table : db.GetTableList()) {
-        if (table == QLatin1String("account") || table == QLatin1String("sqlite_sequence"))
-            continue;
+    for (const QString &table : db.GetSubjectTableList()) {
         for (const QString &column : db.GetFieldList(table)) {
             if (column != QLatin1String("user_name"))
                 values.insert(table + QLatin1Char('/') + column,
@@ -53,6 +51,7 @@ private slots:
     void caseVariantsShareColumns();
     void subjectCannotReachAccountTable();
     void schemaChangedByAnotherConnection();
+    void registrationGivesRowsInSubjectTables();
 };
 
 void TestDatabaseCourse::columnNames_data()
@@ -107,6 +106,10 @@ void TestDatabaseCourse::columnNames()
     writeCatalog(kPython, part, kPPT, {className});
     start();
     registerLearner(QStringLiteral("kim"));
+
+    QCOMPARE(API_MySQLite::modeColumn(part), mode);
+    for (const QString suffix : {"status", "page", "QA"})
+        QCOMPARE(API_MySQLite::progressColumn(part, className, suffix), base + suffix);
 
     API_MySQLite db;
     const QStringList textColumns = db.GetFieldList(kPython);
@@ -346,4 +349,35 @@ void TestDatabaseCourse::schemaChangedByAnotherConnection()
 }
 
 VERODESK_TEST_MAIN(TestDatabaseCourse)
+void TestDatabaseCourse::registrationGivesRowsInSubjectTables()
+{
+    writeCatalog(kPython, QStringLiteral("P1"), kText, {QStringLiteral("a")});
+    writeCatalog(QStringLiteral("quorvale"), QStringLiteral("Q1"), kPPT, {QStringLiteral("x")});
+    start();
+
+    API_MySQLite db;
+    const QStringList subjects = db.GetSubjectTableList();
+    QCOMPARE(subjects.size(), 4);
+    for (const QString &table : {kPython, kPythonPPT, QStringLiteral("quorvale"),
+                                 API_MySQLite::slideTable(QStringLiteral("quorvale"))})
+        QVERIFY2(subjects.contains(table), qPrintable(table));
+    QVERIFY(!subjects.contains(QStringLiteral("account")));
+    QVERIFY(!subjects.contains(QStringLiteral("sqlite_sequence")));
+
+    QCOMPARE(db.RegisterUser(QStringLiteral("kim"), QStringLiteral("pw"), QStringLiteral("q"),
+                             QStringLiteral("a")),
+             int(API_MySQLite::Done));
+    QCOMPARE(rowCount(QStringLiteral("account")), 1);
+    for (const QString &table : subjects)
+        QCOMPARE(rowCount(table), 1);
+
+    // A taken name writes nothing anywhere.
+    QCOMPARE(db.RegisterUser(QStringLiteral("kim"), QStringLiteral("other"), QStringLiteral("q"),
+                             QStringLiteral("a")),
+             int(API_MySQLite::NameTaken));
+    QCOMPARE(rowCount(QStringLiteral("account")), 1);
+    for (const QString &table : subjects)
+        QCOMPARE(rowCount(table), 1);
+}
+
 #include "tst_database_course.moc"

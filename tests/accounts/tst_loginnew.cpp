@@ -476,7 +476,7 @@ void TestLoginNew::quotesRegisterLogInAndReset()
     press("password");
     QCOMPARE(success.count(), 1);
     QCOMPARE(API_MyDataPool::user_name_G, stored);
-    QCOMPARE(LoginNew::displayForm(API_MyDataPool::user_name_G), name);
+    QCOMPARE(API_MySQLite::displayForm(API_MyDataPool::user_name_G), name);
 }
 
 VERODESK_TEST_MAIN(TestLoginNew)

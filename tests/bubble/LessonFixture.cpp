@@ -58,10 +58,8 @@ bool registerLearner(const QString &name)
     if (lite.AddUserRecord(name, QStringLiteral("secret"), QStringLiteral("Pet?"),
                            QStringLiteral("cat")) != 0)
         return false;
-    const QStringList tables = lite.GetTableList();
+    const QStringList tables = lite.GetSubjectTableList();
     for (const QString &table : tables) {
-        if (table == QLatin1String("account") || table == QLatin1String("sqlite_sequence"))
-            continue;
         if (lite.AddUserRecordToSubjectTable(name, table) != 0)
             return false;
     }

@@ -132,10 +132,12 @@ void TestLessonWindow::setProgress(const QString &className, int page, int statu
 {
     API_MySQLite lite;
     const QString user = API_MyDataPool::user_name_G;
-    const QString field = kPart + QLatin1Char('_') + className + QLatin1Char('_');
-    lite.UpdateRecord(kSubject, user, field + "page", QString::number(page));
-    lite.UpdateRecord(kSubject, user, field + "status", QString::number(status));
-    lite.UpdateRecord(kSubject, user, field + "QA", QString::number(qa));
+    const auto field = [&](const char *suffix) {
+        return API_MySQLite::progressField(kPart, className, QLatin1String(suffix));
+    };
+    lite.UpdateRecord(kSubject, user, field("page"), QString::number(page));
+    lite.UpdateRecord(kSubject, user, field("status"), QString::number(status));
+    lite.UpdateRecord(kSubject, user, field("QA"), QString::number(qa));
 }
 
 int TestLessonWindow::stored(const QString &className, int suffix)

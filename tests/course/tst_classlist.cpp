@@ -79,7 +79,7 @@ void storeMode(const QString &part, int mode)
     API_MySQLite db;
     db.CreateSubjectTable();
     db.AddUserRecordToSubjectTable(kUser, kSubject);
-    QVERIFY(db.UpdateRecord(kSubject, kUser, part + QStringLiteral("_mode"), QString::number(mode)));
+    QVERIFY(db.UpdateRecord(kSubject, kUser, API_MySQLite::modeField(part), QString::number(mode)));
     QCOMPARE(storedMode(part), mode);
 }
 

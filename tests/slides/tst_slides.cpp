@@ -133,11 +133,12 @@ void TestSlides::init()
 
 void TestSlides::setPage(const QString &className, int page, int status)
 {
-    m_db.UpdateRecord(QStringLiteral("pythonPPT"), API_MyDataPool::user_name_G,
-                      kPart + QLatin1Char('_') + className + QStringLiteral("_page"),
+    const QString table = API_MySQLite::slideTable(QStringLiteral("python"));
+    m_db.UpdateRecord(table, API_MyDataPool::user_name_G,
+                      API_MySQLite::progressField(kPart, className, QStringLiteral("page")),
                       QString::number(page));
-    m_db.UpdateRecord(QStringLiteral("pythonPPT"), API_MyDataPool::user_name_G,
-                      kPart + QLatin1Char('_') + className + QStringLiteral("_status"),
+    m_db.UpdateRecord(table, API_MyDataPool::user_name_G,
+                      API_MySQLite::progressField(kPart, className, QStringLiteral("status")),
                       QString::number(status));
 }
 
