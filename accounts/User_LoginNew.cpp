@@ -15,14 +15,6 @@
 
 namespace {
 
-const char kActionStyle[] =
-    "QPushButton{font-size:30px;color:white;border-radius:4px;background:rgb(19,186,255);"
-    "width:500px;height:60px;border:none;}"
-    "QPushButton:hover{font-size:30px;color:white;border-radius:4px;background:rgb(19,186,255);"
-    "width:500px;height:60px;border:none;}"
-    "QPushButton:pressed{font-size:30px;color:white;border-radius:4px;background:rgb(19,186,"
-    "255);width:500px;height:60px;border:none;}";
-
 const char kActiveTab[] =
     "QPushButton{font-size:30px;color:rgba(19,186,255,1);border-radius:0px;}"
     "QPushButton:hover{font-size:30px;color:rgba(19,186,255,1);border-radius:0px;}"
@@ -45,8 +37,6 @@ const char kQuestionStyle[] =
     "QListView::item:hover{height:60px;background:rgba(255,255,255,0);color:rgb(19,186,255);}"
     "QComboBox::drop-down{border: 0px;}"
     "QComboBox::down-arrow {left:-20px;image: url(:/UI/account/under_icon.png);}";
-
-const char kPanelStyle[] = "QWidget{background-color:rgba(255,255,255,0)};";
 
 const char kNamePattern[] = R"([^\\/':*?"<>|-]*)";
 const char kPasswordPattern[] = R"([^\\/'"|-]*)";
@@ -84,7 +74,7 @@ LoginNew::~LoginNew() = default;
 
 void LoginNew::styleWidgets()
 {
-    m_ui->btn_action->setStyleSheet(QString::fromLatin1(kActionStyle));
+    m_ui->btn_action->setStyleSheet(AccountPanel::actionButtonStyle());
     const QString close = QString::fromLatin1(kCloseIcon);
     m_api.btnStyleSheet(m_ui->btn_back, 0, 0, close, close, close);
 
@@ -121,7 +111,7 @@ void LoginNew::styleWidgets()
     m_ui->question->setFont(font);
     m_ui->question->setStyleSheet(QString::fromLatin1(kQuestionStyle));
 
-    setStyleSheet(QString::fromLatin1(kPanelStyle));
+    setStyleSheet(AccountPanel::transparentStyle());
 }
 
 void LoginNew::on_btn_login_clicked()
@@ -164,14 +154,13 @@ void LoginNew::on_btn_register_clicked()
 void LoginNew::on_btn_action_clicked()
 {
     // No second action while the success page shows, nor after a close.
-    if (m_busy || m_closing || m_closed)
+    if (!m_panel.accepting())
         return;
     if (m_ui->question->isVisibleTo(this))
         registerAccount();
     else
         login();
-    if (m_closing && m_waits == 0)
-        finishClose();
+    m_panel.settle();
 }
 
 void LoginNew::login()
@@ -179,19 +168,19 @@ void LoginNew::login()
     const QString name = API_MySQLite::storedForm(m_ui->username->text());
     const QString password = API_MySQLite::storedForm(m_ui->password->text());
     if (name.isEmpty()) {
-        flash(m_ui->username);
+        m_panel.flash(m_ui->username);
         return;
     }
     if (m_db.InquireDB_question(name) == kNull) {
-        flash(m_ui->username, QStringLiteral("The user doesn't exist"));
+        m_panel.flash(m_ui->username, QStringLiteral("The user doesn't exist"));
         return;
     }
     if (password.isEmpty()) {
-        flash(m_ui->password);
+        m_panel.flash(m_ui->password);
         return;
     }
     if (m_db.InquireDB_LOGIN(name, password) != API_MySQLite::Done) {
-        flash(m_ui->password, QStringLiteral("Password Error"));
+        m_panel.flash(m_ui->password, QStringLiteral("Password Error"));
         return;
     }
     showSuccess(QStringLiteral("Login Successfully"));
@@ -208,31 +197,31 @@ void LoginNew::registerAccount()
     const QString answer = API_MySQLite::storedForm(m_ui->answer->text());
 
     if (name.isEmpty()) {
-        flash(m_ui->new_username, QStringLiteral("Please enter user name"));
+        m_panel.flash(m_ui->new_username, QStringLiteral("Please enter user name"));
         return;
     }
     if (m_db.InquireDB_question(name) != kNull) {
-        flash(m_ui->new_username, QStringLiteral("The user name already exists"));
+        m_panel.flash(m_ui->new_username, QStringLiteral("The user name already exists"));
         return;
     }
     if (password.isEmpty()) {
-        flash(m_ui->new_password, QStringLiteral("Please enter password"));
+        m_panel.flash(m_ui->new_password, QStringLiteral("Please enter password"));
         return;
     }
     if (m_ui->rePWD->text().isEmpty()) {
-        flash(m_ui->rePWD, QStringLiteral("Please enter password"));
+        m_panel.flash(m_ui->rePWD, QStringLiteral("Please enter password"));
         return;
     }
     if (m_ui->new_password->text() != m_ui->rePWD->text()) {
-        flash(m_ui->rePWD, QStringLiteral("Password inconsistency"));
+        m_panel.flash(m_ui->rePWD, QStringLiteral("Password inconsistency"));
         return;
     }
     if (m_ui->question->currentText() == m_ui->question->itemText(0)) {
-        flash(m_ui->answer);
+        m_panel.flash(m_ui->answer);
         return;
     }
     if (answer.isEmpty()) {
-        flash(m_ui->answer, QStringLiteral("Please enter answer"));
+        m_panel.flash(m_ui->answer, QStringLiteral("Please enter answer"));
         return;
     }
 
@@ -248,23 +237,8 @@ void LoginNew::registerAccount()
     on_btn_login_clicked();
 }
 
-void LoginNew::flash(QLineEdit *field, const QString &message)
-{
-    ++m_waits;
-    m_flash.run(field, message);
-    --m_waits;
-}
-
-void LoginNew::wait(int ms)
-{
-    ++m_waits;
-    API_MyAPI::msleep(ms);
-    --m_waits;
-}
-
 void LoginNew::showSuccess(const QString &message)
 {
-    m_busy = true;
     m_ui->label_text->setStyleSheet(QStringLiteral("color:rgb(51,51,51)"));
     m_ui->label_text->setFont(QFont(API_MyDataPool::g_fontName, 18));
     m_ui->label_text->setAlignment(Qt::AlignCenter);
@@ -274,42 +248,29 @@ void LoginNew::showSuccess(const QString &message)
     m_ui->stackedWidget->setCurrentIndex(2);
     m_api.lableStySheet(m_ui->label_icon, 0, 0, QString::fromLatin1(kSuccessIcon));
     m_ui->label_text->setText(message);
-    wait(1500);
-    m_busy = false;
+    m_panel.holdSuccess(1500);
 }
 
 void LoginNew::slot_back_home()
 {
-    if (m_closed)
-        return;
-    if (m_waits > 0) {
-        // Finished by the action whose wait is running.
-        m_closing = true;
-        hide();
-        return;
-    }
-    finishClose();
+    m_panel.close();
 }
 
 void LoginNew::finishClose()
 {
-    if (m_closed)
-        return;
-    m_closed = true;
-    m_closing = false;
     emit signal_login_cancel();
     deleteLater();
 }
 
 void LoginNew::slot_resetPWD()
 {
-    if (m_busy || m_closing || m_closed)
+    if (!m_panel.accepting())
         return;
     const QString typed = m_ui->username->text();
     if (typed.isEmpty()) {
-        flash(m_ui->username);
+        m_panel.flash(m_ui->username);
     } else if (m_db.InquireDB_question(API_MySQLite::storedForm(typed)) == kNull) {
-        flash(m_ui->username, QStringLiteral("The user doesn't exist"));
+        m_panel.flash(m_ui->username, QStringLiteral("The user doesn't exist"));
     } else {
         auto *reset = new User_ResetPasswd(typed, this);
         connect(reset, &User_ResetPasswd::signal_back_home, this, &LoginNew::slot_back_home);
@@ -320,8 +281,7 @@ void LoginNew::slot_resetPWD()
         reset->show();
         hide();
     }
-    if (m_closing && m_waits == 0)
-        finishClose();
+    m_panel.settle();
 }
 
 void LoginNew::slot_update()
@@ -356,10 +316,7 @@ void LoginNew::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRect(0, 0, width(), height()), 8, 8);
+    AccountPanel::paintBackground(painter, rect());
 
     const QPushButton *tab =
         m_mode == QLatin1String("register") ? m_ui->btn_register : m_ui->btn_login;
@@ -371,7 +328,7 @@ void LoginNew::paintEvent(QPaintEvent *event)
 
 void LoginNew::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (AccountPanel::isReturnKey(event)) {
         on_btn_action_clicked();
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/API_MySQLite.h"
+#include "accounts/AccountPanel.h"
 #include "accounts/Frame_LineIcon.h"
 #include "app/API_MyAPIs.h"
 
@@ -49,23 +50,14 @@ private:
     void styleWidgets();
     void login();
     void registerAccount();
-    void flash(QLineEdit *field, const QString &message = QString());
     void showSuccess(const QString &message);
-    void wait(int ms);
     void finishClose();
 
     static int s_flashSteps;
 
     QScopedPointer<Ui::LoginNew> m_ui;
     QString m_mode = QStringLiteral("login");
-    LineFlash m_flash{s_flashSteps};
+    AccountPanel m_panel{this, s_flashSteps, [this] { finishClose(); }};
     API_MySQLite m_db;
     API_MyAPI m_api;
-
-    // Waits process events; a close asked for meanwhile is carried out once
-    // the outermost wait has returned, so no handler runs on a dead panel.
-    int m_waits = 0;
-    bool m_busy = false;
-    bool m_closing = false;
-    bool m_closed = false;
 };

@@ -7,20 +7,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-namespace {
-
-const char kSubmitStyle[] =
-    "QPushButton{font-size:30px;color:white;border-radius:4px;background:rgb(19,186,255);"
-    "width:500px;height:60px;border:none;}"
-    "QPushButton:hover{font-size:30px;color:white;border-radius:4px;background:rgb(19,186,255);"
-    "width:500px;height:60px;border:none;}"
-    "QPushButton:pressed{font-size:30px;color:white;border-radius:4px;background:rgb(19,186,"
-    "255);width:500px;height:60px;border:none;}";
-
-const char kWindowStyle[] = "QWidget{background-color:rgba(255,255,255,0)};";
-
-} // namespace
-
 int User_ResetPasswd::s_flashSteps = 0;
 
 User_ResetPasswd::User_ResetPasswd(const QString &userName, QWidget *parent)
@@ -34,7 +20,7 @@ User_ResetPasswd::User_ResetPasswd(const QString &userName, QWidget *parent)
 
     m_ui->label->setStyleSheet(QStringLiteral("color:rgb(18,196,255)"));
     m_ui->label->setFont(QFont(API_MyDataPool::g_fontName, 35));
-    m_ui->btn_submit->setStyleSheet(QString::fromLatin1(kSubmitStyle));
+    m_ui->btn_submit->setStyleSheet(AccountPanel::actionButtonStyle());
     m_api.btnStyleSheet(m_ui->btn_close, 0, 0, QStringLiteral(":/UI/account/close_icon.png"),
                         QStringLiteral(":/UI/account/close_hover.png"),
                         QStringLiteral(":/UI/account/close_icon.png"));
@@ -66,7 +52,7 @@ User_ResetPasswd::User_ResetPasswd(const QString &userName, QWidget *parent)
     m_ui->lineEdit_rePwd->setPlaceholderText(QStringLiteral("Please enter new password again"));
     m_ui->lineEdit_rePwd->setEchoMode(QLineEdit::Password);
 
-    setStyleSheet(QString::fromLatin1(kWindowStyle));
+    setStyleSheet(AccountPanel::transparentStyle());
     m_ui->stackedWidget->setCurrentIndex(0);
 }
 
@@ -80,26 +66,26 @@ bool User_ResetPasswd::verify()
     const QString question = m_db.InquireDB_question(name);
 
     if (answer.isEmpty()) {
-        flash(m_ui->lineEdit_answer);
+        m_panel.flash(m_ui->lineEdit_answer);
         return false;
     }
     if (!m_db.InquireDB_PWD(name, question, answer)) {
-        flash(m_ui->lineEdit_answer, QStringLiteral("The answer error"));
+        m_panel.flash(m_ui->lineEdit_answer, QStringLiteral("The answer error"));
         return false;
     }
     if (newPassword.isEmpty()) {
-        flash(m_ui->lineEdit_newPwd, QStringLiteral("Please enter password"));
+        m_panel.flash(m_ui->lineEdit_newPwd, QStringLiteral("Please enter password"));
         return false;
     }
     if (m_ui->lineEdit_newPwd->text() != m_ui->lineEdit_rePwd->text()) {
-        flash(m_ui->lineEdit_rePwd, QStringLiteral("Password Inconsistency"));
+        m_panel.flash(m_ui->lineEdit_rePwd, QStringLiteral("Password Inconsistency"));
         return false;
     }
     // No row changed (account gone, database read-only): the old password
     // still holds, so this must not look like success.
     if (!m_db.UpdateRecord(QStringLiteral("account"), name, QStringLiteral("user_pwd"),
                            newPassword)) {
-        flash(m_ui->lineEdit_newPwd, QStringLiteral("Password could not be saved!"));
+        m_panel.flash(m_ui->lineEdit_newPwd, QStringLiteral("Password could not be saved!"));
         return false;
     }
     return true;
@@ -107,10 +93,9 @@ bool User_ResetPasswd::verify()
 
 void User_ResetPasswd::on_btn_submit_clicked()
 {
-    if (m_busy || m_leaving || m_left)
+    if (!m_panel.accepting())
         return;
     if (verify()) {
-        m_busy = true;
         m_ui->label_text->setStyleSheet(QStringLiteral("color:rgb(51,51,51)"));
         m_ui->label_text->setFont(QFont(API_MyDataPool::g_fontName, 15));
         m_ui->label_text->setAlignment(Qt::AlignCenter);
@@ -119,23 +104,21 @@ void User_ResetPasswd::on_btn_submit_clicked()
         m_api.lableStySheet(m_ui->label_icon, 0, 0,
                             QStringLiteral(":/UI/account/success_icon.png"));
         m_ui->label_text->setText(QStringLiteral("Reset Successfully"));
-        wait(1500);
-        m_busy = false;
-        leave();
+        m_panel.holdSuccess(1500);
+        m_panel.close();
         return;
     }
-    if (m_leaving && m_waits == 0)
-        leave();
+    m_panel.settle();
 }
 
 void User_ResetPasswd::on_btn_back_clicked()
 {
-    leave();
+    m_panel.close();
 }
 
 void User_ResetPasswd::on_btn_close_clicked()
 {
-    leave();
+    m_panel.close();
 }
 
 void User_ResetPasswd::slot_timeout() {}
@@ -148,32 +131,8 @@ void User_ResetPasswd::slot_lineTextChange()
     m_ui->lineEdit_rePwd->setStyleSheet(plain);
 }
 
-void User_ResetPasswd::flash(QLineEdit *field, const QString &message)
-{
-    ++m_waits;
-    m_flash.run(field, message);
-    --m_waits;
-}
-
-void User_ResetPasswd::wait(int ms)
-{
-    ++m_waits;
-    API_MyAPI::msleep(ms);
-    --m_waits;
-}
-
 void User_ResetPasswd::leave()
 {
-    if (m_left)
-        return;
-    if (m_waits > 0) {
-        // Finished by the submit whose wait is running.
-        m_leaving = true;
-        hide();
-        return;
-    }
-    m_left = true;
-    m_leaving = false;
     if (QWidget *opener = parentWidget()) {
         opener->move(m_api.dataPool.screenWidth() / 2 - opener->width() / 2,
                      m_api.dataPool.screenHeight() / 2 - opener->height() / 2);
@@ -188,15 +147,12 @@ void User_ResetPasswd::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRect(0, 0, width(), height()), 8, 8);
+    AccountPanel::paintBackground(painter, rect());
 }
 
 void User_ResetPasswd::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (AccountPanel::isReturnKey(event)) {
         on_btn_submit_clicked();
         return;
     }

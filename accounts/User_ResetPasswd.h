@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/API_MySQLite.h"
-#include "accounts/Frame_LineIcon.h"
+#include "accounts/AccountPanel.h"
 #include "app/API_MyAPIs.h"
 
 #include <QMainWindow>
@@ -43,20 +43,13 @@ private:
     Q_DISABLE_COPY(User_ResetPasswd)
 
     bool verify();
-    void flash(QLineEdit *field, const QString &message = QString());
-    void wait(int ms);
     void leave();
 
     static int s_flashSteps;
 
     QScopedPointer<Ui::ResetPasswd> m_ui;
     QString m_userName;
-    LineFlash m_flash{s_flashSteps};
+    AccountPanel m_panel{this, s_flashSteps, [this] { leave(); }};
     API_MySQLite m_db;
     API_MyAPI m_api;
-
-    int m_waits = 0;
-    bool m_busy = false;
-    bool m_leaving = false;
-    bool m_left = false;
 };

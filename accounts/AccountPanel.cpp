@@ -1,0 +1,94 @@
+#include "accounts/AccountPanel.h"
+
+#include "app/API_MyAPIs.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QRect>
+#include <QWidget>
+
+#include <utility>
+
+namespace {
+
+const char kActionStyle[] =
+    "QPushButton{font-size:30px;color:white;border-radius:4px;background:rgb(19,186,255);"
+    "width:500px;height:60px;border:none;}"
+    "QPushButton:hover{font-size:30px;color:white;border-radius:4px;background:rgb(19,186,255);"
+    "width:500px;height:60px;border:none;}"
+    "QPushButton:pressed{font-size:30px;color:white;border-radius:4px;background:rgb(19,186,"
+    "255);width:500px;height:60px;border:none;}";
+
+const char kTransparentStyle[] = "QWidget{background-color:rgba(255,255,255,0)};";
+
+} // namespace
+
+AccountPanel::AccountPanel(QWidget *window, int &sharedFlashSteps, std::function<void()> finish)
+    : m_window(window), m_finish(std::move(finish)), m_flash(sharedFlashSteps)
+{
+}
+
+QString AccountPanel::actionButtonStyle()
+{
+    return QString::fromLatin1(kActionStyle);
+}
+
+QString AccountPanel::transparentStyle()
+{
+    return QString::fromLatin1(kTransparentStyle);
+}
+
+void AccountPanel::paintBackground(QPainter &painter, const QRect &area)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(area, 8, 8);
+}
+
+bool AccountPanel::isReturnKey(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+void AccountPanel::flash(QLineEdit *field, const QString &message)
+{
+    ++m_waits;
+    m_flash.run(field, message);
+    --m_waits;
+}
+
+void AccountPanel::holdSuccess(int ms)
+{
+    m_busy = true;
+    wait(ms);
+    m_busy = false;
+}
+
+void AccountPanel::wait(int ms)
+{
+    ++m_waits;
+    API_MyAPI::msleep(ms);
+    --m_waits;
+}
+
+void AccountPanel::close()
+{
+    if (m_closed)
+        return;
+    if (m_waits > 0) {
+        // Finished by the action whose wait is running.
+        m_closing = true;
+        m_window->hide();
+        return;
+    }
+    m_closed = true;
+    m_closing = false;
+    m_finish();
+}
+
+void AccountPanel::settle()
+{
+    if (m_closing && m_waits == 0)
+        close();
+}
