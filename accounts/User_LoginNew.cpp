@@ -2,12 +2,12 @@
 
 #include "accounts/User_ResetPasswd.h"
 #include "app/API_MyDataPool.h"
+#include "app/MessageBox.h"
 
 #include "ui_User_LoginNew.h"
 
 #include <QKeyEvent>
 #include <QListView>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPen>
 #include <QRegularExpression>
@@ -227,8 +227,8 @@ void LoginNew::registerAccount()
 
     const int result = m_db.RegisterUser(name, password, question, answer);
     if (result == API_MySQLite::NotWritten) {
-        QMessageBox::critical(this, QStringLiteral("Error"),
-                              QStringLiteral("数据库创建用户失败！"), QMessageBox::Cancel);
+        MessageBox::critical(this, QStringLiteral("Error"),
+                             QStringLiteral("数据库创建用户失败！"), QMessageBox::Cancel);
         return;
     }
     if (result != API_MySQLite::Done)

@@ -4,6 +4,7 @@
 #include "accounts/User_LoginNew.h"
 #include "accounts/User_ResetPasswd.h"
 #include "app/Frame_APPButton.h"
+#include "app/MessageBox.h"
 #include "app/Settings.h"
 #include "app/Window_NoviceTutorial.h"
 #include "course/Window_SubjectSelect.h"
@@ -146,7 +147,7 @@ bool HomePage::checkLanguage()
     QString error;
     const QString language = detectLanguage(QDir::homePath(), Settings::courseRoot(), &error);
     if (language.isEmpty()) {
-        QMessageBox::critical(this, QStringLiteral("Error"), error);
+        MessageBox::critical(this, QStringLiteral("Error"), error);
         return false;
     }
     API_MyDataPool::language_G = language;
@@ -472,7 +473,7 @@ void HomePage::slot_CreateResetPasswordWindow()
 
 void HomePage::on_btn_poweroff_clicked()
 {
-    const QMessageBox::StandardButton answer = QMessageBox::information(
+    const QMessageBox::StandardButton answer = MessageBox::information(
         this, QStringLiteral("Exit"), QStringLiteral("Whether to close the Verodesk?"),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer == QMessageBox::Yes)

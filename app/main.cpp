@@ -1,7 +1,6 @@
+#include "app/MessageBox.h"
 #include "app/QtSingleApplication.h"
 #include "app/Window_Home.h"
-
-#include <QMessageBox>
 
 #include <cstdlib>
 
@@ -10,8 +9,8 @@ int main(int argc, char *argv[])
     QtSingleApplication app(QStringLiteral("Verodesk"), argc, argv);
     if (app.isRunning()) {
         app.sendMessage(QStringLiteral("Verodesk_Active"), 1);
-        QMessageBox::warning(nullptr, QStringLiteral("Waring"),
-                             QStringLiteral("The Verodesk already running!"), QMessageBox::Ok);
+        MessageBox::warning(nullptr, QStringLiteral("Waring"),
+                            QStringLiteral("The Verodesk already running!"), QMessageBox::Ok);
         return 0;
     }
 

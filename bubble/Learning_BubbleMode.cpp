@@ -1,5 +1,6 @@
 #include "bubble/Learning_BubbleMode.h"
 
+#include "app/MessageBox.h"
 #include "course/CourseStore.h"
 #include "app/API_myclicktime.h"
 #include "bubble/Frame_Bubble.h"
@@ -289,7 +290,7 @@ void BubbleMode::on_btn_next_clicked()
         SaveProgress(lite.fieldSuffixes.at(1), QString::number(m_currentIndex));
         API_MyAPI::msleep(50);
     } else {
-        const QMessageBox::StandardButton answer = QMessageBox::warning(
+        const QMessageBox::StandardButton answer = MessageBox::warning(
             this, QString(),
             tr("It's about to clear the current content and move on to the next lesson, Whether "
                "or not to continue?"),
@@ -403,7 +404,7 @@ void BubbleMode::slot_updateClass(const QString &subjectName, const QString &par
 
 void BubbleMode::closeEvent(QCloseEvent *event)
 {
-    const QMessageBox::StandardButton answer = QMessageBox::warning(
+    const QMessageBox::StandardButton answer = MessageBox::warning(
         this, tr("Exit"),
         QStringLiteral("Progress will be lost！Please confirm whether to proceed？"),
         QMessageBox::Yes | QMessageBox::No);

@@ -1,6 +1,7 @@
 #include "update/Frame_UpData.h"
 
 #include "app/API_MyDataPool.h"
+#include "app/MessageBox.h"
 #include "app/Settings.h"
 #include "ui_Frame_UpData.h"
 
@@ -34,10 +35,8 @@ QMessageBox::StandardButton askBox(QWidget *parent, const QString &title, const 
                                    QMessageBox::StandardButtons buttons,
                                    QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(QMessageBox::Information, title, text, buttons, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(defaultButton);
-    return QMessageBox::StandardButton(box.exec());
+    return MessageBox::show(QMessageBox::Information, parent, title, text, buttons, defaultButton,
+                            Qt::PlainText);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "accounts/User_LoginNew.h"
 #include "accounts/User_ResetPasswd.h"
+#include "app/MessageBox.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -317,15 +318,17 @@ void TestLoginNew::failedAccountInsertShowsError()
 {
     QVERIFY(exec(QStringLiteral("CREATE TRIGGER no_insert BEFORE INSERT ON account "
                                 "BEGIN SELECT RAISE(ABORT, 'read-only'); END")));
-    TestSupport::MessageBoxAnswerer answerer;
+    MessageBox::reset();
+    MessageBox::setNextAnswer(QMessageBox::Cancel);
     fillRegistration(QStringLiteral("erin"), QStringLiteral("Pw1"), QStringLiteral("Pw1"), 1,
                      QStringLiteral("Bowie"));
     press("answer");
 
-    QTRY_COMPARE(answerer.count(), 1);
-    QCOMPARE(answerer.lastTitle(), QStringLiteral("Error"));
-    QCOMPARE(answerer.lastText(), QStringLiteral("数据库创建用户失败！"));
-    QCOMPARE(answerer.seen().last().icon, QMessageBox::Critical);
+    QCOMPARE(MessageBox::count(), 1);
+    QCOMPARE(MessageBox::plannedAnswers(), 0);
+    QCOMPARE(MessageBox::lastTitle(), QStringLiteral("Error"));
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("数据库创建用户失败！"));
+    QCOMPARE(MessageBox::lastIcon(), QMessageBox::Critical);
     QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 1);
     QCOMPARE(child("new_username")->text(), QStringLiteral("erin"));
     QCOMPARE(child("answer")->text(), QStringLiteral("Bowie"));

@@ -3,6 +3,7 @@
 #include "accounts/User_LoginNew.h"
 #include "app/API_MyDataPool.h"
 #include "app/Frame_APPButton.h"
+#include "app/MessageBox.h"
 #include "app/Settings.h"
 #include "app/Window_Home.h"
 #include "app/Window_NoviceTutorial.h"
@@ -122,15 +123,18 @@ private slots:
     {
         const QString zh = Settings::courseRoot() + QStringLiteral("zh");
         QVERIFY(QDir().mkpath(zh));
-        TestSupport::MessageBoxAnswerer answerer;
+        MessageBox::reset();
+        MessageBox::setNextAnswer(QMessageBox::Ok);
         {
             HomePage page;
             QVERIFY(!page.isReady());
         }
         QDir(zh).removeRecursively();
-        QCOMPARE(answerer.count(), 1);
-        QCOMPARE(answerer.lastTitle(), QStringLiteral("Error"));
-        QCOMPARE(answerer.lastText(), QStringLiteral("Open language file error!"));
+        QCOMPARE(MessageBox::count(), 1);
+        QCOMPARE(MessageBox::plannedAnswers(), 0);
+        QCOMPARE(MessageBox::lastIcon(), QMessageBox::Critical);
+        QCOMPARE(MessageBox::lastTitle(), QStringLiteral("Error"));
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("Open language file error!"));
     }
 
     void oneTrayIconWithItsMenu()
@@ -283,12 +287,13 @@ private slots:
     {
         HomePage page;
         showAndSettle(page);
-        TestSupport::MessageBoxAnswerer answerer;
-        answerer.answerNext(QMessageBox::No);
+        MessageBox::reset();
+        MessageBox::setNextAnswer(QMessageBox::No);
         QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("btn_poweroff")), Qt::LeftButton);
-        QCOMPARE(answerer.count(), 1);
-        QCOMPARE(answerer.lastTitle(), QStringLiteral("Exit"));
-        QCOMPARE(answerer.lastText(), QStringLiteral("Whether to close the Verodesk?"));
+        QCOMPARE(MessageBox::count(), 1);
+        QCOMPARE(MessageBox::plannedAnswers(), 0);
+        QCOMPARE(MessageBox::lastTitle(), QStringLiteral("Exit"));
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("Whether to close the Verodesk?"));
         QVERIFY(page.isVisible());
         QVERIFY(page.isReady());
     }

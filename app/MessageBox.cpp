@@ -1,0 +1,121 @@
+#include "app/MessageBox.h"
+
+#include <QDialogButtonBox>
+#include <QList>
+#include <QPushButton>
+
+namespace {
+
+struct Record {
+    QList<QMessageBox::StandardButton> planned;
+    int count = 0;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+Record &record()
+{
+    static Record r;
+    return r;
+}
+
+} // namespace
+
+MessageBox::Button MessageBox::warning(QWidget *parent, const QString &title,
+                                       const QString &text, Buttons buttons,
+                                       Button defaultButton)
+{
+    return show(QMessageBox::Warning, parent, title, text, buttons, defaultButton);
+}
+
+MessageBox::Button MessageBox::information(QWidget *parent, const QString &title,
+                                           const QString &text, Buttons buttons,
+                                           Button defaultButton)
+{
+    return show(QMessageBox::Information, parent, title, text, buttons, defaultButton);
+}
+
+MessageBox::Button MessageBox::question(QWidget *parent, const QString &title,
+                                        const QString &text, Buttons buttons,
+                                        Button defaultButton)
+{
+    return show(QMessageBox::Question, parent, title, text, buttons, defaultButton);
+}
+
+MessageBox::Button MessageBox::critical(QWidget *parent, const QString &title,
+                                        const QString &text, Buttons buttons,
+                                        Button defaultButton)
+{
+    return show(QMessageBox::Critical, parent, title, text, buttons, defaultButton);
+}
+
+MessageBox::Button MessageBox::show(QMessageBox::Icon icon, QWidget *parent,
+                                    const QString &title, const QString &text, Buttons buttons,
+                                    Button defaultButton, Qt::TextFormat format)
+{
+    Record &r = record();
+    ++r.count;
+    r.title = title;
+    r.text = text;
+    r.icon = icon;
+    if (!r.planned.isEmpty())
+        return r.planned.takeFirst();
+
+    // Buttons and default chosen as QMessageBox's own static functions do.
+    QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(format);
+    const auto *buttonBox = box.findChild<QDialogButtonBox *>();
+    for (uint mask = QMessageBox::FirstButton; mask <= QMessageBox::LastButton; mask <<= 1) {
+        const uint standard = uint(buttons) & mask;
+        if (!standard)
+            continue;
+        QPushButton *button = box.addButton(Button(standard));
+        if (box.defaultButton())
+            continue;
+        const bool chosen = defaultButton == QMessageBox::NoButton
+                                ? buttonBox && buttonBox->buttonRole(button)
+                                                   == QDialogButtonBox::AcceptRole
+                                : standard == uint(defaultButton);
+        if (chosen)
+            box.setDefaultButton(button);
+    }
+    if (box.exec() == -1)
+        return QMessageBox::Cancel;
+    return box.standardButton(box.clickedButton());
+}
+
+void MessageBox::setNextAnswer(Button button)
+{
+    record().planned.append(button);
+}
+
+int MessageBox::plannedAnswers()
+{
+    return record().planned.size();
+}
+
+void MessageBox::reset()
+{
+    record() = Record();
+}
+
+int MessageBox::count()
+{
+    return record().count;
+}
+
+QString MessageBox::lastTitle()
+{
+    return record().title;
+}
+
+QString MessageBox::lastText()
+{
+    return record().text;
+}
+
+QMessageBox::Icon MessageBox::lastIcon()
+{
+    return record().icon;
+}

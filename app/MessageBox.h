@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+// Every message box of the program goes through here, so that a test can
+// answer the next ones without a modal loop: a planned answer is returned at
+// once and no box is shown. Title, text and icon of the last box are kept
+// either way.
+class MessageBox
+{
+public:
+    using Button = QMessageBox::StandardButton;
+    using Buttons = QMessageBox::StandardButtons;
+
+    static Button warning(QWidget *parent, const QString &title, const QString &text,
+                          Buttons buttons = QMessageBox::Ok,
+                          Button defaultButton = QMessageBox::NoButton);
+    static Button information(QWidget *parent, const QString &title, const QString &text,
+                              Buttons buttons = QMessageBox::Ok,
+                              Button defaultButton = QMessageBox::NoButton);
+    static Button question(QWidget *parent, const QString &title, const QString &text,
+                           Buttons buttons = Buttons(QMessageBox::Yes | QMessageBox::No),
+                           Button defaultButton = QMessageBox::NoButton);
+    static Button critical(QWidget *parent, const QString &title, const QString &text,
+                           Buttons buttons = QMessageBox::Ok,
+                           Button defaultButton = QMessageBox::NoButton);
+    // As the four above, with the text shown in the given format.
+    static Button show(QMessageBox::Icon icon, QWidget *parent, const QString &title,
+                       const QString &text, Buttons buttons, Button defaultButton,
+                       Qt::TextFormat format = Qt::AutoText);
+
+    // For tests: the next box is answered with button instead of being shown.
+    // Several calls plan several boxes, in order.
+    static void setNextAnswer(Button button);
+    static int plannedAnswers();
+    // Forgets planned answers and what was recorded.
+    static void reset();
+
+    static int count();
+    static QString lastTitle();
+    static QString lastText();
+    static QMessageBox::Icon lastIcon();
+};
