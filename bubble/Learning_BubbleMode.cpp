@@ -1,4 +1,5 @@
 #include "bubble/Learning_BubbleMode.h"
+#include "app/WindowDragger.h"
 
 #include "course/CourseStore.h"
 #include "app/API_myclicktime.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -53,6 +53,7 @@ BubbleMode::BubbleMode(const QString &subjectName, const QString &partName,
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     m_titleLabel = new QLabel(this);
     m_clickGuard = new clickTime(this);
+    new WindowDragger(this);
     setFont(API_MyDataPool::global_font_size_G);
 
     const QPixmap background(QStringLiteral(":/UI/homePage/background.png"));
@@ -410,30 +411,6 @@ void BubbleMode::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
-}
-
-void BubbleMode::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_pressGlobal = event->globalPos();
-        m_pressTopLeft = frameGeometry().topLeft();
-    }
-    QMainWindow::mousePressEvent(event);
-}
-
-void BubbleMode::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_dragging && (event->buttons() & Qt::LeftButton))
-        move(m_pressTopLeft + event->globalPos() - m_pressGlobal);
-    QMainWindow::mouseMoveEvent(event);
-}
-
-void BubbleMode::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_dragging = false;
-    QMainWindow::mouseReleaseEvent(event);
 }
 
 void BubbleMode::paintEvent(QPaintEvent *event)

@@ -1,4 +1,5 @@
 #include "bubble/Learning_QAWindow.h"
+#include "app/WindowDragger.h"
 #include "ui_Learning_QAWindow.h"
 
 #include "app/API_myclicktime.h"
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidgetItem>
-#include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
 #include <QPushButton>
@@ -46,6 +46,7 @@ QAWindow::QAWindow(const QString &classFolder, const QString &quizText, QWidget 
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     m_clickGuard = new clickTime(this);
+    new WindowDragger(this);
 
     setUpWindow();
 
@@ -265,30 +266,6 @@ void QAWindow::closeEvent(QCloseEvent *event)
     hide();
     qDebug() << "隐藏问答窗口，资源未释放。";
     emit signal_close(kCloseBySystem);
-}
-
-void QAWindow::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_pressGlobal = event->globalPos();
-        m_pressTopLeft = pos();
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void QAWindow::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_dragging && (event->buttons() & Qt::LeftButton))
-        move(m_pressTopLeft + event->globalPos() - m_pressGlobal);
-    QWidget::mouseMoveEvent(event);
-}
-
-void QAWindow::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_dragging = false;
-    QWidget::mouseReleaseEvent(event);
 }
 
 void QAWindow::paintEvent(QPaintEvent *event)

@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QPixmap>
-#include <QPoint>
 #include <QScopedPointer>
 #include <QString>
 #include <QStringList>
@@ -14,7 +13,6 @@
 class QButtonGroup;
 class QCloseEvent;
 class QKeyEvent;
-class QMouseEvent;
 class QMovie;
 class QPaintEvent;
 class QPushButton;
@@ -66,9 +64,6 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -97,7 +92,4 @@ private:
     QStringList m_animations;
     QHash<QMovie *, QUrl> m_animationUrls;
     QPixmap m_background;
-    bool m_dragging = false;
-    QPoint m_pressGlobal;
-    QPoint m_pressTopLeft;
 };

@@ -1,4 +1,5 @@
 #include "slides/Learning_PowerPointMode.h"
+#include "app/WindowDragger.h"
 
 #include "course/CourseStore.h"
 #include "slides/API_myGifLabel.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
 #include <QPushButton>
@@ -41,6 +41,7 @@ PowerPointMode::PowerPointMode(const QString &subject, const QString &part,
     setFont(API_MyDataPool::global_font_size_G);
     setWindowTitle(CourseStore::displayName(m_className));
     m_clickGuard = new clickTime(this);
+    new WindowDragger(this);
 
     const QString table = m_subject + QStringLiteral("PPT");
     const QString &user = API_MyDataPool::user_name_G;
@@ -298,30 +299,6 @@ void PowerPointMode::keyPressEvent(QKeyEvent *event)
         QMainWindow::keyPressEvent(event);
         break;
     }
-}
-
-void PowerPointMode::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_pressGlobal = event->globalPos();
-        m_pressFrame = frameGeometry().topLeft();
-    }
-    QMainWindow::mousePressEvent(event);
-}
-
-void PowerPointMode::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_dragging && (event->buttons() & Qt::LeftButton))
-        move(m_pressFrame + event->globalPos() - m_pressGlobal);
-    QMainWindow::mouseMoveEvent(event);
-}
-
-void PowerPointMode::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_dragging = false;
-    QMainWindow::mouseReleaseEvent(event);
 }
 
 void PowerPointMode::closeEvent(QCloseEvent *event)
