@@ -1,4 +1,5 @@
 #include "app/Window_Home.h"
+#include "app/PageBackground.h"
 
 #include "accounts/User_LoginNew.h"
 #include "accounts/User_ResetPasswd.h"
@@ -84,10 +85,8 @@ HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
 
     // The largest picture decodes, and the font database fills, beside the
     // window set-up; the first paint picks the picture up.
-    m_backgroundDecode = std::async(std::launch::async, [] {
-        QFontDatabase().families();
-        return QImage(QStringLiteral(":/UI/homePage/background.png"));
-    });
+    PageBackground::decodeAhead();
+    m_fontWarmUp = std::async(std::launch::async, [] { QFontDatabase().families(); });
     winId();
 
     centralWidget()->lower();
@@ -348,18 +347,14 @@ void HomePage::paintEvent(QPaintEvent *event)
     Q_UNUSED(event)
     const float fx = m_api.fx;
     const float fy = m_api.fy;
-    if (!m_backgroundLoaded) {
-        m_backgroundLoaded = true;
-        if (m_backgroundDecode.valid())
-            m_background = QPixmap::fromImage(m_backgroundDecode.get());
-        else
-            m_background.load(QStringLiteral(":/UI/homePage/background.png"));
+    if (!m_fontsWarm) {
+        m_fontsWarm = true;
+        if (m_fontWarmUp.valid())
+            m_fontWarmUp.get();
     }
 
     QPainter painter(this);
-    painter.drawPixmap(QRect(0, 0, int(float(m_background.width()) * fx),
-                             int(float(m_background.height()) * fy)),
-                       m_background);
+    PageBackground::paintPicture(painter, fx, fy);
 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -370,8 +365,7 @@ void HomePage::paintEvent(QPaintEvent *event)
         painter.drawRoundedRect(QRect(int(30 * fx), int(top * fy), int(552 * fx), int(462 * fy)),
                                 8 * fx, 8 * fy);
 
-    painter.setPen(QPen(Qt::transparent));
-    painter.drawRect(QRect(0, 0, width(), int(fy * 80)));
+    PageBackground::paintBand(painter, width(), fy, 80);
 
     if (!m_painted) {
         m_painted = true;

@@ -1,4 +1,5 @@
 #include "bubble/Learning_BubbleMode.h"
+#include "app/PageBackground.h"
 #include "app/WindowDragger.h"
 
 #include "course/CourseStore.h"
@@ -56,7 +57,7 @@ BubbleMode::BubbleMode(const QString &subjectName, const QString &partName,
     new WindowDragger(this);
     setFont(API_MyDataPool::global_font_size_G);
 
-    const QPixmap background(QStringLiteral(":/UI/homePage/background.png"));
+    const QPixmap &background = PageBackground::picture();
     m_background = background.scaled(int(float(background.width()) * api.fx),
                                      int(float(background.height()) * api.fy));
 
@@ -418,8 +419,5 @@ void BubbleMode::paintEvent(QPaintEvent *event)
     Q_UNUSED(event)
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_background);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 50));
-    painter.drawRect(0, 0, width(), int(50 * api.fy));
+    PageBackground::paintBand(painter, width(), api.fy, 50);
 }

@@ -1,4 +1,5 @@
 #include "bubble/Learning_QAWindow.h"
+#include "app/PageBackground.h"
 #include "app/WindowDragger.h"
 #include "ui_Learning_QAWindow.h"
 
@@ -81,7 +82,7 @@ void QAWindow::setUpWindow()
                         QStringLiteral(":/UI/select/back_hover.png"),
                         QStringLiteral(":/UI/select/back.png"));
 
-    const QPixmap background(QStringLiteral(":/UI/homePage/background.png"));
+    const QPixmap &background = PageBackground::picture();
     if (!background.isNull())
         m_background = background.scaled(int(float(background.width()) * m_api.fx),
                                          int(float(background.height()) * m_api.fy),
@@ -273,8 +274,5 @@ void QAWindow::paintEvent(QPaintEvent *event)
     Q_UNUSED(event)
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_background);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 50));
-    painter.drawRect(0, 0, width(), int(50 * m_api.fy));
+    PageBackground::paintBand(painter, width(), m_api.fy, 50);
 }

@@ -1,4 +1,5 @@
 #include "course/Window_ClassList.h"
+#include "app/PageBackground.h"
 
 #include "course/CourseStore.h"
 #include "app/Settings.h"
@@ -318,7 +319,5 @@ void ClassList::paintEvent(QPaintEvent *event)
     QMainWindow::paintEvent(event);
     QPainter painter(this);
     painter.drawPixmap(rect(), m_background);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QBrush(QColor(255, 255, 255, 50), Qt::SolidPattern));
-    painter.drawRect(0, 0, width(), int(80.0f * m_api.fy));
+    PageBackground::paintBand(painter, width(), m_api.fy, 80);
 }

@@ -1,4 +1,5 @@
 #include "course/Window_SubjectSelect.h"
+#include "app/PageBackground.h"
 
 #include "course/CourseStore.h"
 #include "course/Window_ClassList.h"
@@ -26,8 +27,7 @@ const int kSlideMs = 200;
 } // namespace
 
 Window_SubjectSelect::Window_SubjectSelect(QWidget *parent)
-    : QMainWindow(parent), ui(new Ui::SubjectSelect),
-      m_background(QStringLiteral(":/UI/homePage/background.png"))
+    : QMainWindow(parent), ui(new Ui::SubjectSelect)
 {
     ui->setupUi(this);
     setFont(API_MyDataPool::global_font_size_G);
@@ -167,11 +167,6 @@ void Window_SubjectSelect::paintEvent(QPaintEvent *event)
 {
     QMainWindow::paintEvent(event);
     QPainter painter(this);
-    painter.drawPixmap(QRect(0, 0, int(float(m_background.width()) * m_api.fx),
-                             int(float(m_background.height()) * m_api.fy)),
-                       m_background);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    painter.setPen(Qt::transparent);
-    painter.setBrush(QBrush(QColor(255, 255, 255, 50), Qt::SolidPattern));
-    painter.drawRect(0, 0, width(), int(m_api.fy * 80.0f));
+    PageBackground::paintPicture(painter, m_api.fx, m_api.fy);
+    PageBackground::paintBand(painter, width(), m_api.fy, 80);
 }

@@ -1,4 +1,5 @@
 #include "slides/Learning_PowerPointMode.h"
+#include "app/PageBackground.h"
 #include "app/WindowDragger.h"
 
 #include "course/CourseStore.h"
@@ -272,12 +273,8 @@ void PowerPointMode::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-
-    static const QPixmap background(QStringLiteral(":/UI/homePage/background.png"));
-    painter.drawPixmap(QRect(0, 0, int(background.width() * m_api.fx),
-                             int(background.height() * m_api.fy)),
-                       background);
-    painter.fillRect(QRect(0, 0, width(), int(50 * m_api.fy)), QColor(255, 255, 255, 50));
+    PageBackground::paintPicture(painter, m_api.fx, m_api.fy);
+    PageBackground::paintBand(painter, width(), m_api.fy, 50);
 
     const QRect slide = ui->picture->geometry();
     painter.setPen(QPen(QColor(255, 255, 255, 125), 7));

@@ -1,9 +1,12 @@
 #include "TestSupport.h"
 
+#include "app/PageBackground.h"
 #include "app/WindowDragger.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWidget>
 #include <QtTest>
 
@@ -15,6 +18,9 @@ private slots:
     void dragFollowsTheLeftButtonOnly_data();
     void dragFollowsTheLeftButtonOnly();
     void dragEndsOnRelease();
+    void backgroundIsDecodedOnceAndKept();
+    void bandCoversItsScaledHeight_data();
+    void bandCoversItsScaledHeight();
 };
 
 namespace {
@@ -78,6 +84,47 @@ void TestWindowChrome::dragEndsOnRelease()
     QVERIFY(!dragger->isDragging());
     send(&window, QEvent::MouseMove, press + QPoint(90, 60), Qt::NoButton, Qt::LeftButton);
     QCOMPARE(window.pos(), start + QPoint(30, 15));
+}
+
+void TestWindowChrome::backgroundIsDecodedOnceAndKept()
+{
+    PageBackground::decodeAhead();
+    const QPixmap &first = PageBackground::picture();
+    QVERIFY(!first.isNull());
+    PageBackground::decodeAhead();
+    const QPixmap &second = PageBackground::picture();
+    QCOMPARE(&second, &first);
+    QCOMPARE(second.cacheKey(), first.cacheKey());
+}
+
+void TestWindowChrome::bandCoversItsScaledHeight_data()
+{
+    QTest::addColumn<float>("fy");
+    QTest::addColumn<int>("band");
+    QTest::addColumn<int>("rows");
+
+    QTest::newRow("design screen") << 1.0f << 80 << 80;
+    QTest::newRow("two thirds, truncated") << float(720 / 1080.0) << 50 << 33;
+    QTest::newRow("larger screen") << float(1440 / 1080.0) << 80 << 106;
+}
+
+void TestWindowChrome::bandCoversItsScaledHeight()
+{
+    QFETCH(float, fy);
+    QFETCH(int, band);
+    QFETCH(int, rows);
+
+    QImage image(40, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        PageBackground::paintBand(painter, 30, fy, band);
+    }
+    // White at 50/255 over black.
+    QCOMPARE(image.pixel(0, rows - 1), qRgb(50, 50, 50));
+    QCOMPARE(image.pixel(29, 0), qRgb(50, 50, 50));
+    QCOMPARE(image.pixel(0, rows), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(30, 0), qRgb(0, 0, 0));
 }
 
 VERODESK_TEST_MAIN(TestWindowChrome)
