@@ -63,6 +63,14 @@ void API_MyAPI::setSizePos(QWidget *widget, const QString &mode, int x, int y, i
     }
 }
 
+QFont API_MyAPI::designFont(const QString &family, int designPoints, int weight) const
+{
+    QFont font(family);
+    font.setPointSize(qMax(1, int(float(designPoints) * fx)));
+    font.setWeight(weight);
+    return font;
+}
+
 QSize API_MyAPI::GetAdaptionSize(int w, int h) const
 {
     return QSize(w * dataPool.screenWidth() / 1920, h * dataPool.screenHeight() / 1080);

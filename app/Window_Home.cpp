@@ -113,7 +113,7 @@ void HomePage::setSharedValues()
     API_MyDataPool::current_page = QStringLiteral("home");
     API_MyDataPool::g_fontName = QStringLiteral("Nunito");
     API_MyDataPool::g_appName_font_size = int(m_api.fx * 20);
-    API_MyDataPool::global_font_size_G = QFont(QStringLiteral("Nunito"), int(m_api.fx * 12), 50);
+    API_MyDataPool::global_font_size_G = m_api.designFont(QStringLiteral("Nunito"), 12, 50);
     API_MyDataPool::catalog_font = QStringLiteral("Piboto");
     API_MyDataPool::software_version = QStringLiteral("1.4");
 }
@@ -176,7 +176,7 @@ void HomePage::layoutPage()
     m_quorvaleCaption = makeCaption(QStringLiteral("Quorvale Lessons"), ui->btn_quorvale);
 
     m_api.setSizePos(ui->tabW_APP, QStringLiteral("all"), 595, 110, 1295, 940);
-    ui->tabW_APP->setFont(QFont(API_MyDataPool::g_fontName, int(fx * 25), 55));
+    ui->tabW_APP->setFont(m_api.designFont(API_MyDataPool::g_fontName, 25, 55));
     ui->tabW_APP->setStyleSheet(QString::fromLatin1(kTabStyle)
                                     .arg(int(fy * 90))
                                     .arg(int(fx * 250))
@@ -187,7 +187,7 @@ void HomePage::layoutPage()
 
     ui->tabW_APP->setCurrentIndex(0);
 
-    m_api.setlabelText(ui->label_version, kWhite, QFont(API_MyDataPool::g_fontName, int(fx * 25), 50),
+    m_api.setlabelText(ui->label_version, kWhite, m_api.designFont(API_MyDataPool::g_fontName, 25, 50),
                        QStringLiteral("V") + API_MyDataPool::software_version);
     ui->label_version->move(int(fx * 1700), int(fx * 20));
 }
@@ -195,7 +195,7 @@ void HomePage::layoutPage()
 QLabel *HomePage::makeCaption(const QString &text, const QWidget *tile)
 {
     auto *caption = new QLabel(ui->centralwidget);
-    m_api.setlabelText(caption, kWhite, QFont(API_MyDataPool::g_fontName, int(m_api.fx * 35), 50),
+    m_api.setlabelText(caption, kWhite, m_api.designFont(API_MyDataPool::g_fontName, 35, 50),
                        text);
     caption->move(tile->x() + (tile->width() - caption->width()) / 2,
                   tile->y() + tile->height() + 30);
@@ -205,7 +205,7 @@ QLabel *HomePage::makeCaption(const QString &text, const QWidget *tile)
 void HomePage::showName(const QString &text)
 {
     m_api.setlabelText(ui->label_name, kWhite,
-                       QFont(API_MyDataPool::g_fontName, int(m_api.fx * 20), 50), text);
+                       m_api.designFont(API_MyDataPool::g_fontName, 20, 50), text);
 }
 
 void HomePage::styleAccountButton(bool loggedIn)

@@ -42,7 +42,7 @@ Bubble::Bubble(const QString &classFolder, const QString &itemText, QWidget *par
     : QWidget(parent), ui(new Ui::Bubble), m_classFolder(classFolder), m_itemText(itemText)
 {
     ui->setupUi(this);
-    setFont(QFont(API_MyDataPool::catalog_font, int(20 * api.fx), QFont::Normal));
+    setFont(api.designFont(API_MyDataPool::catalog_font, 20));
 
     // Relative image sources of text and quiz HTML are found in the picture folder.
     QDir::setCurrent(m_classFolder + QStringLiteral("/picture/"));

@@ -84,7 +84,7 @@ QAWindow *BubbleMode::quizWindow() const
 
 void BubbleMode::initialise()
 {
-    const QFont titleFont(API_MyDataPool::g_fontName, int(20 * api.fx), QFont::Normal);
+    const QFont titleFont = api.designFont(API_MyDataPool::g_fontName, 20);
     api.setlabelText(m_titleLabel, Qt::white, titleFont, QString());
     m_titleLabel->setAlignment(Qt::AlignCenter);
     centreTitle();

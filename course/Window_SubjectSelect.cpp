@@ -55,9 +55,7 @@ Window_SubjectSelect::Window_SubjectSelect(QWidget *parent)
                         QStringLiteral(":/UI/select/back_hover.png"),
                         QStringLiteral(":/UI/select/back.png"));
 
-    QFont captionFont(API_MyDataPool::g_fontName);
-    captionFont.setPointSize(qMax(1, int(m_api.fx * 30.0f)));
-    captionFont.setWeight(50);
+    const QFont captionFont = m_api.designFont(API_MyDataPool::g_fontName, 30, 50);
     const int captionHeight = QFontMetrics(captionFont).height();
 
     for (int i = 0; i < m_partNames.size(); ++i) {
@@ -91,11 +89,10 @@ Window_SubjectSelect::Window_SubjectSelect(QWidget *parent)
     ui->btn_left->setVisible(slidable);
     ui->btn_right->setVisible(slidable);
 
-    QFont titleFont(API_MyDataPool::g_fontName);
-    titleFont.setPointSize(qMax(1, int(m_api.fx * 30.0f)));
-    titleFont.setWeight(50);
     m_title = new QLabel(this);
-    m_api.setlabelText(m_title, QColor(255, 255, 255), titleFont, CourseStore::displayName(m_subject));
+    m_api.setlabelText(m_title, QColor(255, 255, 255),
+                       m_api.designFont(API_MyDataPool::g_fontName, 30, 50),
+                       CourseStore::displayName(m_subject));
     m_title->move(int((m_api.fx * 1920.0f - float(m_title->width())) * 0.5f), 15);
 }
 

@@ -86,9 +86,8 @@ void PowerPointMode::applyStyles()
     m_api.btnStyleSheet(ui->btn_back, 10, 0, back, QStringLiteral(":/UI/select/back_hover.png"),
                         back);
 
-    QFont titleFont(API_MyDataPool::g_fontName);
-    titleFont.setPointSize(qMax(1, int(20 * fx)));
-    m_api.setlabelText(ui->label_title, Qt::white, titleFont, CourseStore::displayName(m_className));
+    m_api.setlabelText(ui->label_title, Qt::white, m_api.designFont(API_MyDataPool::g_fontName, 20),
+                       CourseStore::displayName(m_className));
     ui->label_title->move((width() - ui->label_title->width()) / 2, int(10 * fx));
     ui->label_title->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -114,9 +113,7 @@ void PowerPointMode::applyStyles()
     m_playButton->move(kAnimationBox.x() + (kAnimationBox.width() - m_playButton->width()) / 2,
                        kAnimationBox.bottom() + 1 + 20);
 
-    QFont progressFont(API_MyDataPool::g_fontName);
-    progressFont.setPointSize(qMax(1, int(18 * fx)));
-    ui->label_progress->setFont(progressFont);
+    ui->label_progress->setFont(m_api.designFont(API_MyDataPool::g_fontName, 18));
     QPalette palette = ui->label_progress->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     ui->label_progress->setPalette(palette);
