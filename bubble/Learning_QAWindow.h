@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/API_MyAPIs.h"
+#include "bubble/CloseCodes.h"
 
 #include <QHash>
 #include <QPixmap>
@@ -49,8 +50,8 @@ public:
     quint8 optionCount() const { return m_optionCount; }
     int answeredState() const { return m_answered; }
 
-    static constexpr int kCloseLeft = 1110;
-    static constexpr int kCloseBySystem = 1111;
+    static constexpr int kCloseLeft = CloseCode::kQuizLeft;
+    static constexpr int kCloseBySystem = CloseCode::kQuizBySystem;
 
 signals:
     void signal_sumbit();
