@@ -9,6 +9,13 @@
 #include <QString>
 #include <QStringList>
 
+// Every position and size is designed for this screen and scaled from it.
+namespace Design
+{
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+} // namespace Design
+
 class QColor;
 class QDir;
 class QLabel;

@@ -479,7 +479,7 @@ void HomePage::on_btn_update_clicked()
     if (!update || update->isClosed())
         return;
     update->move(0, 0);
-    update->resize(1920, 1080);
+    update->resize(Design::kWidth, Design::kHeight);
     update->showFullScreen();
 }
 

@@ -110,7 +110,7 @@ void BubbleMode::setUpWindow()
 {
     setFixedSize(int(750 * api.fx), int(1000 * api.fy));
     API_MyAPI::msleep(100);
-    move(int(1920 * api.fx) - width(), 50);
+    move(int(Design::kWidth * api.fx) - width(), 50);
     // The title was placed while the window still had the form's width.
     centreTitle();
 

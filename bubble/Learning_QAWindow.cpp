@@ -77,7 +77,7 @@ void QAWindow::setUpWindow()
     API_MyAPI::msleep(100);
     const int topPanel =
         m_api.dataPool.screenRect().height() - m_api.dataPool.availableRect().height();
-    move(int(1920 * m_api.fx) - width(), int(float(topPanel) * m_api.fy));
+    move(int(Design::kWidth * m_api.fx) - width(), int(float(topPanel) * m_api.fy));
     m_api.btnStyleSheet(ui->btn_back, 0, 0, QStringLiteral(":/UI/select/back.png"),
                         QStringLiteral(":/UI/select/back_hover.png"),
                         QStringLiteral(":/UI/select/back.png"));

@@ -93,7 +93,7 @@ Window_SubjectSelect::Window_SubjectSelect(QWidget *parent)
     m_api.setlabelText(m_title, QColor(255, 255, 255),
                        m_api.designFont(API_MyDataPool::g_fontName, 30, 50),
                        CourseStore::displayName(m_subject));
-    m_title->move(int((m_api.fx * 1920.0f - float(m_title->width())) * 0.5f), 15);
+    m_title->move(int((m_api.fx * float(Design::kWidth) - float(m_title->width())) * 0.5f), 15);
 }
 
 Window_SubjectSelect::~Window_SubjectSelect() = default;
