@@ -1,9 +1,9 @@
 #include "app/Window_Home.h"
-#include "app/PageBackground.h"
 
 #include "accounts/User_LoginNew.h"
 #include "accounts/User_ResetPasswd.h"
 #include "app/Frame_APPButton.h"
+#include "app/PageBackground.h"
 #include "app/Settings.h"
 #include "app/Window_NoviceTutorial.h"
 #include "course/Window_SubjectSelect.h"

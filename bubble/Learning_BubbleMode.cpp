@@ -1,7 +1,7 @@
 #include "bubble/Learning_BubbleMode.h"
+
 #include "app/PageBackground.h"
 #include "app/WindowDragger.h"
-
 #include "course/CourseStore.h"
 #include "app/API_myclicktime.h"
 #include "bubble/Frame_Bubble.h"

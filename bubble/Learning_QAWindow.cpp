@@ -1,9 +1,9 @@
 #include "bubble/Learning_QAWindow.h"
-#include "app/PageBackground.h"
-#include "app/WindowDragger.h"
 #include "ui_Learning_QAWindow.h"
 
 #include "app/API_myclicktime.h"
+#include "app/PageBackground.h"
+#include "app/WindowDragger.h"
 #include "bubble/LessonMarkup.h"
 
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #include "course/Window_ClassList.h"
-#include "app/PageBackground.h"
 
+#include "app/PageBackground.h"
 #include "course/CourseStore.h"
 #include "app/Settings.h"
 #include "bubble/Learning_BubbleMode.h"

@@ -1,6 +1,6 @@
 #include "course/Window_SubjectSelect.h"
-#include "app/PageBackground.h"
 
+#include "app/PageBackground.h"
 #include "course/CourseStore.h"
 #include "course/Window_ClassList.h"
 #include "ui_Window_SubjectSelect.h"

@@ -1,7 +1,7 @@
 #include "slides/Learning_PowerPointMode.h"
+
 #include "app/PageBackground.h"
 #include "app/WindowDragger.h"
-
 #include "course/CourseStore.h"
 #include "slides/API_myGifLabel.h"
 #include "slides/frame_PPTfullscreen.h"
