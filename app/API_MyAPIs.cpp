@@ -12,9 +12,6 @@
 
 namespace {
 
-const double kDesignWidth = 1920.0;
-const double kDesignHeight = 1080.0;
-
 const char kButtonStyle[] =
     "QToolTip{border:0px;border-radius:3px}QPushButton{border-image:url(%1);color:rgba(255,255,"
     "255,80%);}                  QPushButton:hover{border-image: url(%2);color:rgba(255,255,255,"
@@ -25,8 +22,8 @@ const char kButtonStyle[] =
 
 API_MyAPI::API_MyAPI()
 {
-    fx = float(dataPool.screenWidth() / kDesignWidth);
-    fy = float(dataPool.screenHeight() / kDesignHeight);
+    fx = float(dataPool.screenWidth() / double(Design::kWidth));
+    fy = float(dataPool.screenHeight() / double(Design::kHeight));
     fxPos = fx;
     fyPos = fy;
 }
@@ -63,9 +60,17 @@ void API_MyAPI::setSizePos(QWidget *widget, const QString &mode, int x, int y, i
     }
 }
 
+QFont API_MyAPI::designFont(const QString &family, int designPoints, int weight) const
+{
+    QFont font(family);
+    font.setPointSize(qMax(1, int(float(designPoints) * fx)));
+    font.setWeight(weight);
+    return font;
+}
+
 QSize API_MyAPI::GetAdaptionSize(int w, int h) const
 {
-    return QSize(w * dataPool.screenWidth() / 1920, h * dataPool.screenHeight() / 1080);
+    return QSize(w * dataPool.screenWidth() / Design::kWidth, h * dataPool.screenHeight() / Design::kHeight);
 }
 
 void API_MyAPI::setlabelText(QLabel *label, const QColor &colour, const QFont &font,

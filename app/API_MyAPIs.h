@@ -4,13 +4,20 @@
 #include "bubble/BubbleKind.h"
 
 #include <QByteArray>
+#include <QFont>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+// Every position and size is designed for this screen and scaled from it.
+namespace Design
+{
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+} // namespace Design
+
 class QColor;
 class QDir;
-class QFont;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -33,6 +40,9 @@ public:
     void setlabelText(QLabel *label, const QColor &colour, const QFont &font,
                       const QString &text) const;
     int GetStringMaxWidth(const QString &text) const;
+    // A font whose design point size is scaled by fx like every other size
+    // (at least 1 point).
+    QFont designFont(const QString &family, int designPoints, int weight = QFont::Normal) const;
     void btnStyleSheet(QPushButton *button, int x, int y, const QString &normal,
                        const QString &hover, const QString &pressed) const;
     void lableStySheet(QLabel *label, int x, int y, const QString &picture) const;

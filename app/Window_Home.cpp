@@ -5,6 +5,7 @@
 #include "accounts/User_ResetPasswd.h"
 #include "app/Frame_APPButton.h"
 #include "app/MessageBox.h"
+#include "app/PageBackground.h"
 #include "app/Settings.h"
 #include "app/Window_NoviceTutorial.h"
 #include "course/Window_SubjectSelect.h"
@@ -86,10 +87,8 @@ HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
 
     // The largest picture decodes, and the font database fills, beside the
     // window set-up; the first paint picks the picture up.
-    m_backgroundDecode = std::async(std::launch::async, [] {
-        QFontDatabase().families();
-        return QImage(QStringLiteral(":/UI/homePage/background.png"));
-    });
+    PageBackground::decodeAhead();
+    m_fontWarmUp = std::async(std::launch::async, [] { QFontDatabase().families(); });
     winId();
 
     centralWidget()->lower();
@@ -116,7 +115,7 @@ void HomePage::setSharedValues()
     API_MyDataPool::current_page = QStringLiteral("home");
     API_MyDataPool::g_fontName = QStringLiteral("Nunito");
     API_MyDataPool::g_appName_font_size = int(m_api.fx * 20);
-    API_MyDataPool::global_font_size_G = QFont(QStringLiteral("Nunito"), int(m_api.fx * 12), 50);
+    API_MyDataPool::global_font_size_G = m_api.designFont(QStringLiteral("Nunito"), 12, 50);
     API_MyDataPool::catalog_font = QStringLiteral("Piboto");
     API_MyDataPool::software_version = QStringLiteral("1.4");
 }
@@ -179,7 +178,7 @@ void HomePage::layoutPage()
     m_quorvaleCaption = makeCaption(QStringLiteral("Quorvale Lessons"), ui->btn_quorvale);
 
     m_api.setSizePos(ui->tabW_APP, QStringLiteral("all"), 595, 110, 1295, 940);
-    ui->tabW_APP->setFont(QFont(API_MyDataPool::g_fontName, int(fx * 25), 55));
+    ui->tabW_APP->setFont(m_api.designFont(API_MyDataPool::g_fontName, 25, 55));
     ui->tabW_APP->setStyleSheet(QString::fromLatin1(kTabStyle)
                                     .arg(int(fy * 90))
                                     .arg(int(fx * 250))
@@ -190,7 +189,7 @@ void HomePage::layoutPage()
 
     ui->tabW_APP->setCurrentIndex(0);
 
-    m_api.setlabelText(ui->label_version, kWhite, QFont(API_MyDataPool::g_fontName, int(fx * 25), 50),
+    m_api.setlabelText(ui->label_version, kWhite, m_api.designFont(API_MyDataPool::g_fontName, 25, 50),
                        QStringLiteral("V") + API_MyDataPool::software_version);
     ui->label_version->move(int(fx * 1700), int(fx * 20));
 }
@@ -198,7 +197,7 @@ void HomePage::layoutPage()
 QLabel *HomePage::makeCaption(const QString &text, const QWidget *tile)
 {
     auto *caption = new QLabel(ui->centralwidget);
-    m_api.setlabelText(caption, kWhite, QFont(API_MyDataPool::g_fontName, int(m_api.fx * 35), 50),
+    m_api.setlabelText(caption, kWhite, m_api.designFont(API_MyDataPool::g_fontName, 35, 50),
                        text);
     caption->move(tile->x() + (tile->width() - caption->width()) / 2,
                   tile->y() + tile->height() + 30);
@@ -208,7 +207,7 @@ QLabel *HomePage::makeCaption(const QString &text, const QWidget *tile)
 void HomePage::showName(const QString &text)
 {
     m_api.setlabelText(ui->label_name, kWhite,
-                       QFont(API_MyDataPool::g_fontName, int(m_api.fx * 20), 50), text);
+                       m_api.designFont(API_MyDataPool::g_fontName, 20, 50), text);
 }
 
 void HomePage::styleAccountButton(bool loggedIn)
@@ -350,18 +349,14 @@ void HomePage::paintEvent(QPaintEvent *event)
     Q_UNUSED(event)
     const float fx = m_api.fx;
     const float fy = m_api.fy;
-    if (!m_backgroundLoaded) {
-        m_backgroundLoaded = true;
-        if (m_backgroundDecode.valid())
-            m_background = QPixmap::fromImage(m_backgroundDecode.get());
-        else
-            m_background.load(QStringLiteral(":/UI/homePage/background.png"));
+    if (!m_fontsWarm) {
+        m_fontsWarm = true;
+        if (m_fontWarmUp.valid())
+            m_fontWarmUp.get();
     }
 
     QPainter painter(this);
-    painter.drawPixmap(QRect(0, 0, int(float(m_background.width()) * fx),
-                             int(float(m_background.height()) * fy)),
-                       m_background);
+    PageBackground::paintPicture(painter, fx, fy);
 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -372,8 +367,7 @@ void HomePage::paintEvent(QPaintEvent *event)
         painter.drawRoundedRect(QRect(int(30 * fx), int(top * fy), int(552 * fx), int(462 * fy)),
                                 8 * fx, 8 * fy);
 
-    painter.setPen(QPen(Qt::transparent));
-    painter.drawRect(QRect(0, 0, width(), int(fy * 80)));
+    PageBackground::paintBand(painter, width(), fy, 80);
 
     if (!m_painted) {
         m_painted = true;
@@ -487,7 +481,7 @@ void HomePage::on_btn_update_clicked()
     if (!update || update->isClosed())
         return;
     update->move(0, 0);
-    update->resize(1920, 1080);
+    update->resize(Design::kWidth, Design::kHeight);
     update->showFullScreen();
 }
 

@@ -113,9 +113,8 @@ private:
     QLabel *m_quorvaleCaption = nullptr;
     QList<QListWidget *> m_launcherLists;
     QList<bool> m_launcherFilled;
-    std::future<QImage> m_backgroundDecode;
-    QPixmap m_background;
-    bool m_backgroundLoaded = false;
+    std::future<void> m_fontWarmUp;
+    bool m_fontsWarm = false;
     bool m_ready = false;
     bool m_painted = false;
     bool m_startupFinished = false;

@@ -6,6 +6,9 @@
 namespace
 {
 
+// One wheel notch (120 units) moves the stream 48 pixels.
+const double kPixelsPerWheelUnit = 0.4;
+
 const char kTransparentStyle[] =
     "QListWidget{background-color:rgb(255, 255, 255, 0);border: none;}QScrollBar:vertical{width:"
     "10px;background:rgba(199,246,255,0%);padding-top:15px;padding-bottom:15px;}QScrollBar::"
@@ -53,7 +56,7 @@ void API_MyListWidget::wheelEvent(QWheelEvent *event)
     const int delta = event->angleDelta().y();
     if (delta != 0) {
         QScrollBar *bar = verticalScrollBar();
-        bar->setValue(bar->value() - int(delta * 0.4));
+        bar->setValue(bar->value() - int(delta * kPixelsPerWheelUnit));
     }
     // The stream scrolls only by our step; nothing reaches the parent.
     event->accept();

@@ -18,9 +18,6 @@ public:
     // Transparent background with a white scroll bar, for the quiz window.
     void set_QAList_UI();
 
-    // Pixels moved by one wheel notch (120 units).
-    static constexpr int kPixelsPerNotch = 48;
-
 protected:
     void wheelEvent(QWheelEvent *event) override;
 

@@ -1,5 +1,6 @@
 #include "bubble/Frame_Bubble.h"
 
+#include "bubble/CloseCodes.h"
 #include "bubble/Frame_PicBubble.h"
 #include "bubble/Learning_QAWindow.h"
 #include "bubble/Tool_PicBrowser.h"
@@ -42,7 +43,7 @@ Bubble::Bubble(const QString &classFolder, const QString &itemText, QWidget *par
     : QWidget(parent), ui(new Ui::Bubble), m_classFolder(classFolder), m_itemText(itemText)
 {
     ui->setupUi(this);
-    setFont(QFont(API_MyDataPool::catalog_font, int(20 * api.fx), QFont::Normal));
+    setFont(api.designFont(API_MyDataPool::catalog_font, 20));
 
     // Relative image sources of text and quiz HTML are found in the picture folder.
     QDir::setCurrent(m_classFolder + QStringLiteral("/picture/"));
@@ -234,12 +235,12 @@ void Bubble::slot_PIC_and_QA_close(const int &closeCode)
     qDebug() << "closeCode = " << closeCode;
     setHolderIgnoresMouse(false);
     // The report comes from inside the closing window's own handler.
-    if (closeCode == 1100) {
+    if (closeCode == CloseCode::kPictureExit) {
         if (m_picBrowser)
             m_picBrowser->deleteLater();
         m_picBrowser = nullptr;
         qDebug() << "退出图片查看器窗口，删除资源，释放内存";
-    } else if (closeCode == 1110) {
+    } else if (closeCode == CloseCode::kQuizLeft) {
         if (m_quizWindow)
             m_quizWindow->deleteLater();
         m_quizWindow = nullptr;

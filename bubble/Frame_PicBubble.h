@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/API_MyAPIs.h"
 #include "bubble/BubbleKind.h"
 
 #include <QLabel>
@@ -26,7 +27,7 @@ public:
     void setPic(BubbleKind kind, const QString &classFolder, const QString &fileName);
 
     // Widest picture shown in a bubble on a screen of this width.
-    static int maximumWidthFor(int screenWidth) { return screenWidth * 580 / 1920; }
+    static int maximumWidthFor(int screenWidth) { return screenWidth * 580 / Design::kWidth; }
 
 signals:
     void signal_mouseDoubleClick(QPoint point);

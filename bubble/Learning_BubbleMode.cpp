@@ -1,6 +1,8 @@
 #include "bubble/Learning_BubbleMode.h"
 
 #include "app/MessageBox.h"
+#include "app/PageBackground.h"
+#include "app/WindowDragger.h"
 #include "course/CourseStore.h"
 #include "app/API_myclicktime.h"
 #include "bubble/Frame_Bubble.h"
@@ -13,7 +15,6 @@
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -54,9 +55,10 @@ BubbleMode::BubbleMode(const QString &subjectName, const QString &partName,
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     m_titleLabel = new QLabel(this);
     m_clickGuard = new clickTime(this);
+    new WindowDragger(this);
     setFont(API_MyDataPool::global_font_size_G);
 
-    const QPixmap background(QStringLiteral(":/UI/homePage/background.png"));
+    const QPixmap &background = PageBackground::picture();
     m_background = background.scaled(int(float(background.width()) * api.fx),
                                      int(float(background.height()) * api.fy));
 
@@ -83,7 +85,7 @@ QAWindow *BubbleMode::quizWindow() const
 
 void BubbleMode::initialise()
 {
-    const QFont titleFont(API_MyDataPool::g_fontName, int(20 * api.fx), QFont::Normal);
+    const QFont titleFont = api.designFont(API_MyDataPool::g_fontName, 20);
     api.setlabelText(m_titleLabel, Qt::white, titleFont, QString());
     m_titleLabel->setAlignment(Qt::AlignCenter);
     centreTitle();
@@ -109,7 +111,7 @@ void BubbleMode::setUpWindow()
 {
     setFixedSize(int(750 * api.fx), int(1000 * api.fy));
     API_MyAPI::msleep(100);
-    move(int(1920 * api.fx) - width(), 50);
+    move(int(Design::kWidth * api.fx) - width(), 50);
     // The title was placed while the window still had the form's width.
     centreTitle();
 
@@ -414,37 +416,10 @@ void BubbleMode::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-void BubbleMode::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_pressGlobal = event->globalPos();
-        m_pressTopLeft = frameGeometry().topLeft();
-    }
-    QMainWindow::mousePressEvent(event);
-}
-
-void BubbleMode::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_dragging && (event->buttons() & Qt::LeftButton))
-        move(m_pressTopLeft + event->globalPos() - m_pressGlobal);
-    QMainWindow::mouseMoveEvent(event);
-}
-
-void BubbleMode::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_dragging = false;
-    QMainWindow::mouseReleaseEvent(event);
-}
-
 void BubbleMode::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_background);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 50));
-    painter.drawRect(0, 0, width(), int(50 * api.fy));
+    PageBackground::paintBand(painter, width(), api.fy, 50);
 }

@@ -6,7 +6,6 @@
 
 #include <QMainWindow>
 #include <QPixmap>
-#include <QPoint>
 #include <QPointer>
 #include <QScopedPointer>
 #include <QString>
@@ -16,7 +15,6 @@
 class QAWindow;
 class QCloseEvent;
 class QLabel;
-class QMouseEvent;
 class QPaintEvent;
 class QScrollBar;
 class QShowEvent;
@@ -68,9 +66,6 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -107,7 +102,4 @@ private:
     bool m_loadingOlder = false;
     bool m_settlePending = false; // loaded while hidden: measure once shown
     QPixmap m_background;
-    bool m_dragging = false;
-    QPoint m_pressGlobal;
-    QPoint m_pressTopLeft;
 };

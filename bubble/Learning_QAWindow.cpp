@@ -2,6 +2,8 @@
 #include "ui_Learning_QAWindow.h"
 
 #include "app/API_myclicktime.h"
+#include "app/PageBackground.h"
+#include "app/WindowDragger.h"
 #include "bubble/LessonMarkup.h"
 
 #include <QButtonGroup>
@@ -11,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidgetItem>
-#include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
 #include <QPushButton>
@@ -46,6 +47,7 @@ QAWindow::QAWindow(const QString &classFolder, const QString &quizText, QWidget 
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     m_clickGuard = new clickTime(this);
+    new WindowDragger(this);
 
     setUpWindow();
 
@@ -75,12 +77,12 @@ void QAWindow::setUpWindow()
     API_MyAPI::msleep(100);
     const int topPanel =
         m_api.dataPool.screenRect().height() - m_api.dataPool.availableRect().height();
-    move(int(1920 * m_api.fx) - width(), int(float(topPanel) * m_api.fy));
+    move(int(Design::kWidth * m_api.fx) - width(), int(float(topPanel) * m_api.fy));
     m_api.btnStyleSheet(ui->btn_back, 0, 0, QStringLiteral(":/UI/select/back.png"),
                         QStringLiteral(":/UI/select/back_hover.png"),
                         QStringLiteral(":/UI/select/back.png"));
 
-    const QPixmap background(QStringLiteral(":/UI/homePage/background.png"));
+    const QPixmap &background = PageBackground::picture();
     if (!background.isNull())
         m_background = background.scaled(int(float(background.width()) * m_api.fx),
                                          int(float(background.height()) * m_api.fy),
@@ -267,37 +269,10 @@ void QAWindow::closeEvent(QCloseEvent *event)
     emit signal_close(kCloseBySystem);
 }
 
-void QAWindow::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_pressGlobal = event->globalPos();
-        m_pressTopLeft = pos();
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void QAWindow::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_dragging && (event->buttons() & Qt::LeftButton))
-        move(m_pressTopLeft + event->globalPos() - m_pressGlobal);
-    QWidget::mouseMoveEvent(event);
-}
-
-void QAWindow::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_dragging = false;
-    QWidget::mouseReleaseEvent(event);
-}
-
 void QAWindow::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_background);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 50));
-    painter.drawRect(0, 0, width(), int(50 * m_api.fy));
+    PageBackground::paintBand(painter, width(), m_api.fy, 50);
 }

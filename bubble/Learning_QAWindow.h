@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/API_MyAPIs.h"
+#include "bubble/CloseCodes.h"
 
 #include <QHash>
 #include <QPixmap>
-#include <QPoint>
 #include <QScopedPointer>
 #include <QString>
 #include <QStringList>
@@ -14,7 +14,6 @@
 class QButtonGroup;
 class QCloseEvent;
 class QKeyEvent;
-class QMouseEvent;
 class QMovie;
 class QPaintEvent;
 class QPushButton;
@@ -51,8 +50,8 @@ public:
     quint8 optionCount() const { return m_optionCount; }
     int answeredState() const { return m_answered; }
 
-    static constexpr int kCloseLeft = 1110;
-    static constexpr int kCloseBySystem = 1111;
+    static constexpr int kCloseLeft = CloseCode::kQuizLeft;
+    static constexpr int kCloseBySystem = CloseCode::kQuizBySystem;
 
 signals:
     void signal_sumbit();
@@ -66,9 +65,6 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -97,7 +93,4 @@ private:
     QStringList m_animations;
     QHash<QMovie *, QUrl> m_animationUrls;
     QPixmap m_background;
-    bool m_dragging = false;
-    QPoint m_pressGlobal;
-    QPoint m_pressTopLeft;
 };

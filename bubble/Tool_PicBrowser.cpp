@@ -69,7 +69,8 @@ void PicBrowser::showPic(QString &fileNamePath)
     }
     dropMovie();
     resize(1000, 1000);
-    move(int(float((1920 - width()) / 2) * m_api.fx), int(float((1080 - height()) / 2) * m_api.fy));
+    move(int(float((Design::kWidth - width()) / 2) * m_api.fx),
+         int(float((Design::kHeight - height()) / 2) * m_api.fy));
 }
 
 void PicBrowser::showGif(QString &fileNamePath)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/API_MyAPIs.h"
+#include "bubble/CloseCodes.h"
 
 #include <QMainWindow>
 #include <QScopedPointer>
@@ -32,8 +33,8 @@ public:
     bool zoomAllowed() const { return m_zoomAllowed; }
     QMovie *movie() const { return m_movie.get(); }
 
-    static constexpr int kCloseExit = 1100;
-    static constexpr int kCloseBySystem = 1101;
+    static constexpr int kCloseExit = CloseCode::kPictureExit;
+    static constexpr int kCloseBySystem = CloseCode::kPictureBySystem;
 
 signals:
     void signal_pic_close(int closeCode);

@@ -35,26 +35,18 @@ catalog::catalog(int index, const QString &subject, const QString &part, const Q
     ui->btn_enter->installEventFilter(this);
 
     const QString number = QString::number(index + 1);
-    const auto scaled = [this](int points) { return qMax(1, int(float(points) * m_api.fx)); };
     const QColor white(255, 255, 255);
 
-    QFont chapterFont(API_MyDataPool::catalog_font);
-    chapterFont.setPointSize(scaled(20));
-    chapterFont.setWeight(50);
-    m_api.setlabelText(ui->label_chapter, white, chapterFont,
+    m_api.setlabelText(ui->label_chapter, white, m_api.designFont(API_MyDataPool::catalog_font, 20, 50),
                        chapterText(API_MyDataPool::language_G, index));
     m_api.setSizePos(ui->label_chapter, QStringLiteral("pos"), 30, 12, 0, 0);
 
-    QFont titleFont(API_MyDataPool::catalog_font);
-    titleFont.setPointSize(scaled(22));
-    titleFont.setWeight(50);
-    m_api.setlabelText(ui->label_title, white, titleFont, CourseStore::displayName(className));
+    m_api.setlabelText(ui->label_title, white, m_api.designFont(API_MyDataPool::catalog_font, 22, 50),
+                       CourseStore::displayName(className));
     m_api.setSizePos(ui->label_title, QStringLiteral("pos"), 30, 55, 0, 0);
 
-    QFont numberFont(API_MyDataPool::catalog_font);
-    numberFont.setPointSize(scaled(65));
-    numberFont.setWeight(75);
-    m_api.setlabelText(ui->label_number, QColor(255, 255, 255, 50), numberFont, number);
+    m_api.setlabelText(ui->label_number, QColor(255, 255, 255, 50),
+                       m_api.designFont(API_MyDataPool::catalog_font, 65, 75), number);
     // Two-digit numbers start further left so they stay on the picture.
     m_api.setSizePos(ui->label_number, QStringLiteral("pos"), index <= 8 ? 450 : 420, 10, 0, 0);
 

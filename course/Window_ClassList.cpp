@@ -1,5 +1,6 @@
 #include "course/Window_ClassList.h"
 
+#include "app/PageBackground.h"
 #include "course/CourseStore.h"
 #include "app/Settings.h"
 #include "bubble/Learning_BubbleMode.h"
@@ -80,12 +81,10 @@ bool ClassList::hasBubbleCatalogue() const
 void ClassList::setupWidgets()
 {
     const QColor white(255, 255, 255);
-    const auto scaled = [this](int points) { return qMax(1, int(float(points) * m_api.fx)); };
 
-    QFont partFont(API_MyDataPool::g_fontName);
-    partFont.setPointSize(scaled(30));
     m_partTitle = new QLabel(this);
-    m_api.setlabelText(m_partTitle, white, partFont, CourseStore::displayName(m_part));
+    m_api.setlabelText(m_partTitle, white, m_api.designFont(API_MyDataPool::g_fontName, 30),
+                       CourseStore::displayName(m_part));
     // Centred in the full-screen width the window is shown at.
     m_partTitle->move((m_pool.screenWidth() - m_partTitle->width()) / 2, 15);
 
@@ -97,17 +96,14 @@ void ClassList::setupWidgets()
     // The window's press handler tells the two halves apart.
     ui->btn_switch->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    QFont modelFont(API_MyDataPool::g_fontName);
-    modelFont.setPointSize(scaled(18));
-    m_api.setlabelText(ui->label, white, modelFont, tr("Model"));
+    m_api.setlabelText(ui->label, white, m_api.designFont(API_MyDataPool::g_fontName, 18),
+                       tr("Model"));
     m_api.setSizePos(ui->label, QStringLiteral("pos"), 1600, 30, 0, 0);
 
     m_btnEnter = new QPushButton(ui->centralwidget);
     const QString enterPicture = QStringLiteral(":/UI/classList/enter_button.png");
     m_api.btnStyleSheet(m_btnEnter, 1680, 920, enterPicture, enterPicture, enterPicture);
-    QFont enterFont(API_MyDataPool::g_fontName);
-    enterFont.setPointSize(scaled(25));
-    m_btnEnter->setFont(enterFont);
+    m_btnEnter->setFont(m_api.designFont(API_MyDataPool::g_fontName, 25));
     m_btnEnter->setText(tr("Enter"));
     connect(m_btnEnter, &QPushButton::clicked, this, &ClassList::slot_btn_enter_clicked);
 
@@ -124,8 +120,7 @@ void ClassList::setupWidgets()
     ui->label_introduce->setAttribute(Qt::WA_TransparentForMouseEvents);
     const QRect panel = ui->label_introduce->geometry();
 
-    QFont titleFont(API_MyDataPool::catalog_font);
-    titleFont.setPointSize(scaled(30));
+    const QFont titleFont = m_api.designFont(API_MyDataPool::catalog_font, 30);
     ui->label_title->setFont(titleFont);
     QPalette palette = ui->label_title->palette();
     palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(white, Qt::SolidPattern));
@@ -305,7 +300,5 @@ void ClassList::paintEvent(QPaintEvent *event)
     QMainWindow::paintEvent(event);
     QPainter painter(this);
     painter.drawPixmap(rect(), m_background);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QBrush(QColor(255, 255, 255, 50), Qt::SolidPattern));
-    painter.drawRect(0, 0, width(), int(80.0f * m_api.fy));
+    PageBackground::paintBand(painter, width(), m_api.fy, 80);
 }

@@ -1,5 +1,6 @@
 #include "course/Window_SubjectSelect.h"
 
+#include "app/PageBackground.h"
 #include "course/CourseStore.h"
 #include "course/Window_ClassList.h"
 #include "ui_Window_SubjectSelect.h"
@@ -26,8 +27,7 @@ const int kSlideMs = 200;
 } // namespace
 
 Window_SubjectSelect::Window_SubjectSelect(QWidget *parent)
-    : QMainWindow(parent), ui(new Ui::SubjectSelect),
-      m_background(QStringLiteral(":/UI/homePage/background.png"))
+    : QMainWindow(parent), ui(new Ui::SubjectSelect)
 {
     ui->setupUi(this);
     setFont(API_MyDataPool::global_font_size_G);
@@ -55,9 +55,7 @@ Window_SubjectSelect::Window_SubjectSelect(QWidget *parent)
                         QStringLiteral(":/UI/select/back_hover.png"),
                         QStringLiteral(":/UI/select/back.png"));
 
-    QFont captionFont(API_MyDataPool::g_fontName);
-    captionFont.setPointSize(qMax(1, int(m_api.fx * 30.0f)));
-    captionFont.setWeight(50);
+    const QFont captionFont = m_api.designFont(API_MyDataPool::g_fontName, 30, 50);
     const int captionHeight = QFontMetrics(captionFont).height();
 
     for (int i = 0; i < m_partNames.size(); ++i) {
@@ -91,12 +89,11 @@ Window_SubjectSelect::Window_SubjectSelect(QWidget *parent)
     ui->btn_left->setVisible(slidable);
     ui->btn_right->setVisible(slidable);
 
-    QFont titleFont(API_MyDataPool::g_fontName);
-    titleFont.setPointSize(qMax(1, int(m_api.fx * 30.0f)));
-    titleFont.setWeight(50);
     m_title = new QLabel(this);
-    m_api.setlabelText(m_title, QColor(255, 255, 255), titleFont, CourseStore::displayName(m_subject));
-    m_title->move(int((m_api.fx * 1920.0f - float(m_title->width())) * 0.5f), 15);
+    m_api.setlabelText(m_title, QColor(255, 255, 255),
+                       m_api.designFont(API_MyDataPool::g_fontName, 30, 50),
+                       CourseStore::displayName(m_subject));
+    m_title->move(int((m_api.fx * float(Design::kWidth) - float(m_title->width())) * 0.5f), 15);
 }
 
 Window_SubjectSelect::~Window_SubjectSelect() = default;
@@ -167,11 +164,6 @@ void Window_SubjectSelect::paintEvent(QPaintEvent *event)
 {
     QMainWindow::paintEvent(event);
     QPainter painter(this);
-    painter.drawPixmap(QRect(0, 0, int(float(m_background.width()) * m_api.fx),
-                             int(float(m_background.height()) * m_api.fy)),
-                       m_background);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    painter.setPen(Qt::transparent);
-    painter.setBrush(QBrush(QColor(255, 255, 255, 50), Qt::SolidPattern));
-    painter.drawRect(0, 0, width(), int(m_api.fy * 80.0f));
+    PageBackground::paintPicture(painter, m_api.fx, m_api.fy);
+    PageBackground::paintBand(painter, width(), m_api.fy, 80);
 }

@@ -6,7 +6,6 @@
 
 #include <QList>
 #include <QMainWindow>
-#include <QPixmap>
 #include <QPointer>
 #include <QScopedPointer>
 #include <QString>
@@ -59,5 +58,4 @@ private:
     quint8 m_gap = 0;
     QLabel *m_title = nullptr;
     QList<QPointer<QPropertyAnimation>> m_slides;
-    QPixmap m_background;
 };

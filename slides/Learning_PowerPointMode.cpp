@@ -1,5 +1,7 @@
 #include "slides/Learning_PowerPointMode.h"
 
+#include "app/PageBackground.h"
+#include "app/WindowDragger.h"
 #include "course/CourseStore.h"
 #include "slides/API_myGifLabel.h"
 #include "slides/frame_PPTfullscreen.h"
@@ -10,7 +12,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
 #include <QPushButton>
@@ -41,6 +42,7 @@ PowerPointMode::PowerPointMode(const QString &subject, const QString &part,
     setFont(API_MyDataPool::global_font_size_G);
     setWindowTitle(CourseStore::displayName(m_className));
     m_clickGuard = new clickTime(this);
+    new WindowDragger(this);
 
     const QString table = API_MySQLite::slideTable(m_subject);
     const QString &user = API_MyDataPool::user_name_G;
@@ -87,9 +89,8 @@ void PowerPointMode::applyStyles()
     m_api.btnStyleSheet(ui->btn_back, 10, 0, back, QStringLiteral(":/UI/select/back_hover.png"),
                         back);
 
-    QFont titleFont(API_MyDataPool::g_fontName);
-    titleFont.setPointSize(qMax(1, int(20 * fx)));
-    m_api.setlabelText(ui->label_title, Qt::white, titleFont, CourseStore::displayName(m_className));
+    m_api.setlabelText(ui->label_title, Qt::white, m_api.designFont(API_MyDataPool::g_fontName, 20),
+                       CourseStore::displayName(m_className));
     ui->label_title->move((width() - ui->label_title->width()) / 2, int(10 * fx));
     ui->label_title->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -115,9 +116,7 @@ void PowerPointMode::applyStyles()
     m_playButton->move(kAnimationBox.x() + (kAnimationBox.width() - m_playButton->width()) / 2,
                        kAnimationBox.bottom() + 1 + 20);
 
-    QFont progressFont(API_MyDataPool::g_fontName);
-    progressFont.setPointSize(qMax(1, int(18 * fx)));
-    ui->label_progress->setFont(progressFont);
+    ui->label_progress->setFont(m_api.designFont(API_MyDataPool::g_fontName, 18));
     QPalette palette = ui->label_progress->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     ui->label_progress->setPalette(palette);
@@ -274,12 +273,8 @@ void PowerPointMode::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-
-    static const QPixmap background(QStringLiteral(":/UI/homePage/background.png"));
-    painter.drawPixmap(QRect(0, 0, int(background.width() * m_api.fx),
-                             int(background.height() * m_api.fy)),
-                       background);
-    painter.fillRect(QRect(0, 0, width(), int(50 * m_api.fy)), QColor(255, 255, 255, 50));
+    PageBackground::paintPicture(painter, m_api.fx, m_api.fy);
+    PageBackground::paintBand(painter, width(), m_api.fy, 50);
 
     const QRect slide = ui->picture->geometry();
     painter.setPen(QPen(QColor(255, 255, 255, 125), 7));
@@ -301,30 +296,6 @@ void PowerPointMode::keyPressEvent(QKeyEvent *event)
         QMainWindow::keyPressEvent(event);
         break;
     }
-}
-
-void PowerPointMode::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_pressGlobal = event->globalPos();
-        m_pressFrame = frameGeometry().topLeft();
-    }
-    QMainWindow::mousePressEvent(event);
-}
-
-void PowerPointMode::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_dragging && (event->buttons() & Qt::LeftButton))
-        move(m_pressFrame + event->globalPos() - m_pressGlobal);
-    QMainWindow::mouseMoveEvent(event);
-}
-
-void PowerPointMode::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_dragging = false;
-    QMainWindow::mouseReleaseEvent(event);
 }
 
 void PowerPointMode::closeEvent(QCloseEvent *event)

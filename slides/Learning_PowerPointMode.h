@@ -6,7 +6,6 @@
 #include "app/API_myclicktime.h"
 
 #include <QMainWindow>
-#include <QPoint>
 #include <QScopedPointer>
 #include <QStringList>
 
@@ -47,9 +46,6 @@ public slots:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -80,7 +76,4 @@ private:
     QLabel *m_gifLabel = nullptr;
     QPushButton *m_playButton = nullptr;
 
-    bool m_dragging = false;
-    QPoint m_pressGlobal;
-    QPoint m_pressFrame;
 };

@@ -14,7 +14,7 @@ namespace {
 
 const QRect kNormalBox(1000, 200, 800, 563);
 const QSize kNormalMovie(800, 563);
-const QRect kEnlargedBox(0, 0, 1920, 1080);
+const QRect kEnlargedBox(0, 0, Design::kWidth, Design::kHeight);
 const QSize kEnlargedMovie(1350, 950);
 
 const char kPlayStyle[] =

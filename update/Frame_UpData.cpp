@@ -1,5 +1,6 @@
 #include "update/Frame_UpData.h"
 
+#include "app/API_MyAPIs.h"
 #include "app/API_MyDataPool.h"
 #include "app/MessageBox.h"
 #include "app/Settings.h"
@@ -382,7 +383,7 @@ void updata::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)
     QPainter painter(this);
-    painter.drawPixmap(QRect(0, 0, 1920, 1080), m_background);
+    painter.drawPixmap(QRect(0, 0, Design::kWidth, Design::kHeight), m_background);
 }
 
 void updata::closeEvent(QCloseEvent *event)

@@ -4,6 +4,7 @@
 #include "app/API_myclicktime.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -21,6 +22,8 @@ private slots:
     void pictureButton();
     void childrenDirList();
     void labelText();
+    void designFont_data();
+    void designFont();
     void clickGuard();
 };
 
@@ -141,6 +144,43 @@ void TestScaling::labelText()
                                  metrics.height()));
     QCOMPARE(label.palette().color(QPalette::Inactive, QPalette::WindowText), QColor(1, 2, 3));
     QCOMPARE(label.alignment(), Qt::AlignCenter);
+}
+
+void TestScaling::designFont_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<int>("scaledPoints");
+
+    // fx = 1280 / 1920 on this screen.
+    QTest::newRow("base font") << "Nunito" << 12 << 50 << 8;
+    QTest::newRow("lesson text, truncated") << "Piboto" << 20 << int(QFont::Normal) << 13;
+    QTest::newRow("launcher tabs") << "Nunito" << 25 << 55 << 16;
+    QTest::newRow("catalogue number, bold") << "Piboto" << 65 << 75 << 43;
+    QTest::newRow("never below one point") << "Nunito" << 1 << 50 << 1;
+}
+
+void TestScaling::designFont()
+{
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    QFETCH(int, weight);
+    QFETCH(int, scaledPoints);
+
+    const API_MyAPI api;
+    const QFont font = api.designFont(family, points, weight);
+    QCOMPARE(font.family(), family);
+    QCOMPARE(font.pointSize(), scaledPoints);
+    QCOMPARE(font.pixelSize(), -1);
+    QCOMPARE(font.weight(), weight);
+    QVERIFY(!font.italic());
+    // The same font the windows used to build by hand.
+    if (scaledPoints > 1) {
+        const QFont handBuilt(family, int(api.fx * float(points)), weight);
+        QCOMPARE(font, handBuilt);
+        QCOMPARE(QFontInfo(font).pixelSize(), QFontInfo(handBuilt).pixelSize());
+    }
 }
 
 void TestScaling::clickGuard()

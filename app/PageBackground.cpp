@@ -1,0 +1,68 @@
+#include "app/PageBackground.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+
+#include <future>
+
+namespace {
+
+const char kPicture[] = ":/UI/homePage/background.png";
+
+struct Store {
+    std::future<QImage> pending;
+    QPixmap pixmap;
+    bool loaded = false;
+};
+
+Store &store()
+{
+    static Store s;
+    return s;
+}
+
+// Pixmaps must not outlive the application object.
+void release()
+{
+    store().pixmap = QPixmap();
+    store().loaded = false;
+}
+
+} // namespace
+
+void PageBackground::decodeAhead()
+{
+    Store &s = store();
+    if (s.loaded || s.pending.valid())
+        return;
+    s.pending = std::async(std::launch::async, [] { return QImage(QString::fromLatin1(kPicture)); });
+}
+
+const QPixmap &PageBackground::picture()
+{
+    Store &s = store();
+    if (!s.loaded) {
+        s.loaded = true;
+        if (s.pending.valid())
+            s.pixmap = QPixmap::fromImage(s.pending.get());
+        else
+            s.pixmap.load(QString::fromLatin1(kPicture));
+        qAddPostRoutine(release);
+    }
+    return s.pixmap;
+}
+
+void PageBackground::paintPicture(QPainter &painter, float fx, float fy)
+{
+    const QPixmap &background = picture();
+    painter.drawPixmap(QRect(0, 0, int(float(background.width()) * fx),
+                             int(float(background.height()) * fy)),
+                       background);
+}
+
+void PageBackground::paintBand(QPainter &painter, int width, float fy, int bandHeight)
+{
+    painter.fillRect(QRect(0, 0, width, int(float(bandHeight) * fy)), QColor(255, 255, 255, 50));
+}

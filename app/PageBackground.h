@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPixmap>
+
+class QPainter;
+
+// The picture behind the pages and lesson windows and the translucent band
+// across their tops. The picture is decoded once per process and kept.
+namespace PageBackground
+{
+
+// Starts decoding the picture on a worker thread; the first picture() takes it.
+void decodeAhead();
+
+// The picture at its own size.
+const QPixmap &picture();
+
+// The picture drawn from the top-left corner, scaled by the factors, with
+// the painter's current hints.
+void paintPicture(QPainter &painter, float fx, float fy);
+
+// White at 50/255 across the given width, bandHeight design units high.
+void paintBand(QPainter &painter, int width, float fy, int bandHeight);
+
+} // namespace PageBackground

@@ -1,0 +1,131 @@
+#include "TestSupport.h"
+
+#include "app/PageBackground.h"
+#include "app/WindowDragger.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+#include <QtTest>
+
+class TestWindowChrome : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dragFollowsTheLeftButtonOnly_data();
+    void dragFollowsTheLeftButtonOnly();
+    void dragEndsOnRelease();
+    void backgroundIsDecodedOnceAndKept();
+    void bandCoversItsScaledHeight_data();
+    void bandCoversItsScaledHeight();
+};
+
+namespace {
+
+void send(QWidget *window, QEvent::Type type, const QPoint &global, Qt::MouseButton button,
+          Qt::MouseButtons held)
+{
+    QMouseEvent event(type, window->mapFromGlobal(global), global, button, held, Qt::NoModifier);
+    QApplication::sendEvent(window, &event);
+}
+
+} // namespace
+
+void TestWindowChrome::dragFollowsTheLeftButtonOnly_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QPoint>("moved");
+
+    QTest::newRow("left button") << int(Qt::LeftButton) << QPoint(-40, 25);
+    QTest::newRow("right button") << int(Qt::RightButton) << QPoint(0, 0);
+    QTest::newRow("middle button") << int(Qt::MiddleButton) << QPoint(0, 0);
+}
+
+void TestWindowChrome::dragFollowsTheLeftButtonOnly()
+{
+    QFETCH(int, button);
+    QFETCH(QPoint, moved);
+    const auto pressed = Qt::MouseButton(button);
+
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.resize(200, 100);
+    window.move(300, 200);
+    new WindowDragger(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QPoint start = window.pos();
+    const QPoint press = window.mapToGlobal(QPoint(50, 20));
+    send(&window, QEvent::MouseButtonPress, press, pressed, pressed);
+    send(&window, QEvent::MouseMove, press + QPoint(-40, 25), Qt::NoButton, pressed);
+    QCOMPARE(window.pos(), start + moved);
+}
+
+void TestWindowChrome::dragEndsOnRelease()
+{
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.resize(200, 100);
+    window.move(300, 200);
+    auto *dragger = new WindowDragger(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QPoint start = window.pos();
+    const QPoint press = window.mapToGlobal(QPoint(50, 20));
+    send(&window, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    QVERIFY(dragger->isDragging());
+    send(&window, QEvent::MouseMove, press + QPoint(10, 5), Qt::NoButton, Qt::LeftButton);
+    send(&window, QEvent::MouseMove, press + QPoint(30, 15), Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(window.pos(), start + QPoint(30, 15)); // offsets from the press, not from the last move
+    send(&window, QEvent::MouseButtonRelease, press + QPoint(30, 15), Qt::LeftButton, Qt::NoButton);
+    QVERIFY(!dragger->isDragging());
+    send(&window, QEvent::MouseMove, press + QPoint(90, 60), Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(window.pos(), start + QPoint(30, 15));
+}
+
+void TestWindowChrome::backgroundIsDecodedOnceAndKept()
+{
+    PageBackground::decodeAhead();
+    const QPixmap &first = PageBackground::picture();
+    QVERIFY(!first.isNull());
+    PageBackground::decodeAhead();
+    const QPixmap &second = PageBackground::picture();
+    QCOMPARE(&second, &first);
+    QCOMPARE(second.cacheKey(), first.cacheKey());
+}
+
+void TestWindowChrome::bandCoversItsScaledHeight_data()
+{
+    QTest::addColumn<float>("fy");
+    QTest::addColumn<int>("band");
+    QTest::addColumn<int>("rows");
+
+    QTest::newRow("design screen") << 1.0f << 80 << 80;
+    QTest::newRow("two thirds, truncated") << float(720 / 1080.0) << 50 << 33;
+    QTest::newRow("larger screen") << float(1440 / 1080.0) << 80 << 106;
+}
+
+void TestWindowChrome::bandCoversItsScaledHeight()
+{
+    QFETCH(float, fy);
+    QFETCH(int, band);
+    QFETCH(int, rows);
+
+    QImage image(40, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        PageBackground::paintBand(painter, 30, fy, band);
+    }
+    // White at 50/255 over black.
+    QCOMPARE(image.pixel(0, rows - 1), qRgb(50, 50, 50));
+    QCOMPARE(image.pixel(29, 0), qRgb(50, 50, 50));
+    QCOMPARE(image.pixel(0, rows), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(30, 0), qRgb(0, 0, 0));
+}
+
+VERODESK_TEST_MAIN(TestWindowChrome)
+#include "tst_window_chrome.moc"
