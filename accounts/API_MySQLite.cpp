@@ -59,13 +59,12 @@ QString nameKey(const QString &name)
 
 QString modeColumn(const QString &part)
 {
-    return sanitised(QLatin1Char('_') + part + QLatin1String("_mode"));
+    return API_MySQLite::modeColumnName(part);
 }
 
 QString classColumn(const QString &part, const QString &className, const QString &suffix)
 {
-    return sanitised(QLatin1Char('_') + part + QLatin1Char('_') + className) + QLatin1Char('_') +
-           suffix;
+    return API_MySQLite::classColumnName(part, className, suffix);
 }
 
 bool isSecretColumn(const QString &column)
@@ -391,6 +390,39 @@ bool checkSecret(const QString &column, const QString &secret, const QString &st
 }
 
 } // namespace
+
+QString API_MySQLite::modeColumnName(const QString &part)
+{
+    return sanitised(QLatin1Char('_') + part + QLatin1String("_mode"));
+}
+
+QString API_MySQLite::classColumnName(const QString &part, const QString &className,
+                                      const QString &suffix)
+{
+    return sanitised(QLatin1Char('_') + part + QLatin1Char('_') + className) + QLatin1Char('_') +
+           suffix;
+}
+
+QString API_MySQLite::identifierKey(const QString &name)
+{
+    return nameKey(name);
+}
+
+QString API_MySQLite::storedForm(const QString &typed)
+{
+    QString stored = typed;
+    stored.replace(QLatin1Char('\''), QLatin1String("#mySymbol1"));
+    stored.replace(QLatin1Char('"'), QLatin1String("#mySymbol2"));
+    return stored;
+}
+
+QString API_MySQLite::displayForm(const QString &stored)
+{
+    QString shown = stored;
+    shown.replace(QLatin1String("#mySymbol1"), QLatin1String("'"));
+    shown.replace(QLatin1String("#mySymbol2"), QLatin1String("\""));
+    return shown;
+}
 
 API_MySQLite::API_MySQLite()
     : fieldSuffixes{QStringLiteral("status"), QStringLiteral("page"), QStringLiteral("QA"),

@@ -48,4 +48,16 @@ public:
                       const QString &value);
     void UpdateAdminRecord();
     void CreateSubjectTable();
+
+    // Column names of progress, as every operation here spells them.
+    static QString modeColumnName(const QString &part);
+    static QString classColumnName(const QString &part, const QString &className,
+                                   const QString &suffix);
+    // SQLite takes two table or column names for one when their keys match
+    // (it ignores the case of ASCII letters only).
+    static QString identifierKey(const QString &name);
+
+    // Typed text <-> stored form ("'" as "#mySymbol1", '"' as "#mySymbol2").
+    static QString storedForm(const QString &typed);
+    static QString displayForm(const QString &stored);
 };

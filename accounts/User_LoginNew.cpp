@@ -85,18 +85,12 @@ LoginNew::~LoginNew() = default;
 
 QString LoginNew::storedForm(const QString &typed)
 {
-    QString stored = typed;
-    stored.replace(QLatin1Char('\''), QLatin1String("#mySymbol1"));
-    stored.replace(QLatin1Char('"'), QLatin1String("#mySymbol2"));
-    return stored;
+    return API_MySQLite::storedForm(typed);
 }
 
 QString LoginNew::displayForm(const QString &stored)
 {
-    QString shown = stored;
-    shown.replace(QLatin1String("#mySymbol1"), QLatin1String("'"));
-    shown.replace(QLatin1String("#mySymbol2"), QLatin1String("\""));
-    return shown;
+    return API_MySQLite::displayForm(stored);
 }
 
 void LoginNew::styleWidgets()
