@@ -380,7 +380,7 @@ private:
         if (state.invalidChars > 0 || text.contains(QChar(0))) {
             error(relative, m_layout == Layout::Installed
                                 ? QStringLiteral("cannot be deciphered to text")
-                                : QStringLiteral("is not UTF-8 text"));
+                                : QStringLiteral("cannot be read as text"));
             return false;
         }
         return true;
