@@ -416,6 +416,11 @@ QStringList API_MySQLite::subjectTables(QStringList tables)
     return tables;
 }
 
+QString API_MySQLite::identifierKey(const QString &name)
+{
+    return nameKey(name);
+}
+
 QString API_MySQLite::storedForm(const QString &typed)
 {
     QString stored = typed;

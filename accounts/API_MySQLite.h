@@ -72,4 +72,8 @@ public:
                       const QString &value);
     void UpdateAdminRecord();
     void CreateSubjectTable();
+
+    // SQLite takes two table or column names for one when their keys match
+    // (it ignores the case of ASCII letters only).
+    static QString identifierKey(const QString &name);
 };

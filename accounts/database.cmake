@@ -4,4 +4,6 @@ target_sources(verodesk_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/API_MySQLite.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PasswordHash.h
     ${CMAKE_CURRENT_LIST_DIR}/PasswordHash.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgressReport.h
+    ${CMAKE_CURRENT_LIST_DIR}/ProgressReport.cpp
 )

@@ -37,6 +37,14 @@ QStringList parseCatalog(const QByteArray &bytes)
     return text.split(lineEnds, Qt::SkipEmptyParts);
 }
 
+bool isPlainEntryName(const QString &entry)
+{
+    if (entry.isEmpty() || entry == QLatin1String(".") || entry == QLatin1String(".."))
+        return false;
+    return !entry.contains(QLatin1Char('/')) && !entry.contains(QLatin1Char('\\'))
+           && !entry.contains(QChar(0));
+}
+
 QString displayName(QString entry)
 {
     return entry.replace(QLatin1Char('_'), QLatin1Char(' '));

@@ -15,6 +15,11 @@ QStringList parseCatalog(const QByteArray &bytes);
 // Entries of directory + "/catalog.txt"; empty when it cannot be read.
 QStringList readCatalog(const QString &directory);
 
+// Whether a catalogue entry may be used as a folder name: not empty, no "/",
+// "\\" or NUL in it, not "." or "..". Anything else could reach outside the
+// folder the catalogue lists.
+bool isPlainEntryName(const QString &entry);
+
 // An entry as the learner sees it: every "_" shown as a space.
 QString displayName(QString entry);
 

@@ -3,4 +3,6 @@
 target_sources(verodesk_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CourseStore.h ${CMAKE_CURRENT_LIST_DIR}/CourseStore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/API_MyAPI_course.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CourseCheck.h ${CMAKE_CURRENT_LIST_DIR}/CourseCheck.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CourseBuild.h ${CMAKE_CURRENT_LIST_DIR}/CourseBuild.cpp
 )

@@ -10,3 +10,10 @@ foreach(name accounts course failures)
         LABELS database)
     target_link_libraries(tst_database_${name} PRIVATE verodesk_dbfixture)
 endforeach()
+
+verodesk_add_test(tst_progressreport SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_progressreport.cpp
+    LABELS database)
+target_link_libraries(tst_progressreport PRIVATE verodesk_dbfixture)
+add_dependencies(tst_progressreport verodesk-course)
+target_compile_definitions(tst_progressreport PRIVATE
+    VERODESK_COURSE_TOOL="$<TARGET_FILE:verodesk-course>")

@@ -35,6 +35,8 @@ private slots:
     void catalog_data();
     void catalog();
     void catalogMissing();
+    void plainEntryName_data();
+    void plainEntryName();
 
     void xorRoundTrip();
     void temporaryName_data();
@@ -371,6 +373,31 @@ void TestCourseStore::partner()
     QFETCH(QString, slide);
     QFETCH(QString, partner);
     QCOMPARE(API_MyAPI::GetAnimationPartnerPath(slide), partner);
+}
+
+void TestCourseStore::plainEntryName_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("name") << "Lesson_one" << true;
+    QTest::newRow("dots inside") << "1.2-Loops(intro)" << true;
+    QTest::newRow("three dots") << "..." << true;
+    QTest::newRow("spaces only") << "  " << true;
+    QTest::newRow("dot") << "." << false;
+    QTest::newRow("dot dot") << ".." << false;
+    QTest::newRow("slash") << "a/b" << false;
+    QTest::newRow("leading slash") << "/etc" << false;
+    QTest::newRow("climbing") << "../x" << false;
+    QTest::newRow("backslash") << "a\\b" << false;
+    QTest::newRow("NUL") << QString("a") + QChar(0) + "b" << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestCourseStore::plainEntryName()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, plain);
+    QCOMPARE(CourseStore::isPlainEntryName(entry), plain);
 }
 
 VERODESK_TEST_MAIN(TestCourseStore)

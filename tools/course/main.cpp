@@ -1,12 +1,13 @@
-// verodesk-course: tools for course makers.
-//   verodesk-course encipher FILE [--force]    FILE -> FILE.et
-//   verodesk-course decipher FILE.et [--force] FILE.et -> FILE
-//   verodesk-course sample DIR [--force]       a complete sample data root
-// Exit codes: 0 done, 1 failed, 2 wrong use, 3 would overwrite (use --force).
+// verodesk-course: tools for course makers and teachers; see usage().
+// Exit codes: 0 done, 1 failed (check: errors found), 2 wrong use (check:
+// the root cannot be read), 3 would overwrite (use --force).
 
 #include "SampleCourse.h"
 
+#include "accounts/ProgressReport.h"
 #include "app/Settings.h"
+#include "course/CourseBuild.h"
+#include "course/CourseCheck.h"
 #include "course/CourseStore.h"
 
 #include <QCoreApplication>
@@ -29,13 +30,63 @@ QTextStream &err()
     return stream;
 }
 
+struct Command {
+    const char *name;
+    const char *synopsis;
+    const char *help;
+};
+
+const Command kCommands[] = {
+    {"encipher", "encipher FILE [--force]", "Writes FILE.et, FILE enciphered with the document key.\n"},
+    {"decipher", "decipher FILE.et [--force]", "Writes FILE, FILE.et deciphered.\n"},
+    {"sample", "sample DIR [--force]", "Writes a complete sample data root into DIR.\n"},
+    {"check", "check ROOT",
+     "Reads the course tree of the data root ROOT (or of the course folder ROOT) as the\n"
+     "program reads it and prints every problem as \"PATH: problem\", errors first, then\n"
+     "\"N errors, M warnings\". Exit status 0 without errors, 1 with errors, 2 when ROOT\n"
+     "cannot be read.\n"},
+    {"build", "build SOURCE DEST [--force]",
+     "Checks SOURCE, a tree laid out like the course tree (or a data root) with plain\n"
+     "lesson documents, slides and introduction pictures, and writes the tree the program\n"
+     "reads into DEST: those files enciphered, everything else copied. With errors it\n"
+     "writes nothing and exits 1; an existing DEST is kept (exit 3). --force builds\n"
+     "despite errors and replaces DEST. DEST appears whole or not at all.\n"},
+    {"report", "report DATA_ROOT [--csv]",
+     "Prints, per learner (administrators left out), subject and part, the classes\n"
+     "finished of the classes listed and the classes started in each mode, and the\n"
+     "quizzes answered. Opens the learner database read-only; it can run while the\n"
+     "program runs. --csv prints one row per learner and class:\n"
+     "learner,subject,part,mode,class,status,page,quiz\n"},
+};
+
+void printUsage(QTextStream &out)
+{
+    bool first = true;
+    for (const Command &c : kCommands) {
+        out << (first ? "usage: " : "       ") << "verodesk-course " << c.synopsis << '\n';
+        first = false;
+    }
+    out << "       verodesk-course COMMAND --help\n";
+    out.flush();
+}
+
 int usage()
 {
-    err() << "usage: verodesk-course encipher FILE [--force]\n"
-             "       verodesk-course decipher FILE.et [--force]\n"
-             "       verodesk-course sample DIR [--force]\n";
-    err().flush();
+    printUsage(err());
     return Usage;
+}
+
+int help(const QString &command)
+{
+    QTextStream out(stdout);
+    for (const Command &c : kCommands) {
+        if (command == QLatin1String(c.name)) {
+            out << "usage: verodesk-course " << c.synopsis << "\n\n" << c.help;
+            return Done;
+        }
+    }
+    printUsage(out);
+    return Done;
 }
 
 int fail(const QString &message, int code = Failed)
@@ -65,6 +116,58 @@ int convert(const QString &source, const QString &target, bool force)
     return Done;
 }
 
+int check(const QString &root)
+{
+    const CourseCheck::Result result =
+        CourseCheck::check(root, CourseCheck::Layout::Installed, Settings::documentKey());
+    if (!result.readable)
+        return fail(root + QStringLiteral(": cannot be read"), Usage);
+    QTextStream(stdout) << result.lines().join(QLatin1Char('\n')) << '\n';
+    return result.errors() > 0 ? Failed : Done;
+}
+
+int build(const QString &source, const QString &dest, bool force)
+{
+    CourseBuild::Options options;
+    options.key = Settings::documentKey();
+    options.force = force;
+    CourseCheck::Result report;
+    QString error;
+    const CourseBuild::Outcome outcome = CourseBuild::build(source, dest, options, report, error);
+    if (report.readable && !report.problems.isEmpty()) {
+        err() << report.lines().join(QLatin1Char('\n')) << '\n';
+        err().flush();
+    }
+    switch (outcome) {
+    case CourseBuild::Outcome::Built:
+        if (!error.isEmpty())
+            fail(error);
+        QTextStream(stdout) << QFileInfo(dest).absoluteFilePath() << '\n';
+        return Done;
+    case CourseBuild::Outcome::Refused:
+        return fail(source + QStringLiteral(": has errors, nothing written (use --force to build "
+                                            "anyway)"));
+    case CourseBuild::Outcome::Exists:
+        return fail(dest + QStringLiteral(": already exists (use --force to replace it)"), Exists);
+    case CourseBuild::Outcome::Failed:
+        break;
+    }
+    return fail(error);
+}
+
+int report(const QString &dataRoot, bool asCsv)
+{
+    // Every path under the data root comes from the settings, which read it once.
+    qputenv("VERODESK_DATA_ROOT", QFile::encodeName(QDir(dataRoot).absolutePath()));
+    ProgressReport::Report result;
+    QString error;
+    if (!ProgressReport::collect(Settings::databasePath(), Settings::courseRoot(),
+                                 Settings::documentKey(), result, error))
+        return fail(error);
+    QTextStream(stdout) << (asCsv ? ProgressReport::csv(result) : ProgressReport::text(result));
+    return Done;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -72,12 +175,35 @@ int main(int argc, char *argv[])
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
+    const bool wantsHelp = args.removeAll(QStringLiteral("--help")) > 0;
     const bool force = args.removeAll(QStringLiteral("--force")) > 0;
-    if (args.size() != 2)
+    const bool asCsv = args.removeAll(QStringLiteral("--csv")) > 0;
+    if (wantsHelp)
+        return help(args.value(0));
+    if (args.isEmpty())
         return usage();
     const QString command = args.at(0);
+    if (asCsv && command != QLatin1String("report"))
+        return usage();
+
+    if (command == QLatin1String("build")) {
+        if (args.size() != 3)
+            return usage();
+        QCoreApplication app(argc, argv);
+        return build(args.at(1), args.at(2), force);
+    }
+    if (args.size() != 2)
+        return usage();
     const QString path = args.at(1);
 
+    if (command == QLatin1String("check")) {
+        QCoreApplication app(argc, argv);
+        return check(path);
+    }
+    if (command == QLatin1String("report")) {
+        QCoreApplication app(argc, argv);
+        return report(path, asCsv);
+    }
     if (command == QLatin1String("encipher")) {
         QCoreApplication app(argc, argv);
         return convert(path, path + QStringLiteral(".et"), force);

@@ -1,0 +1,304 @@
+#include "accounts/ProgressReport.h"
+
+#include "accounts/API_MySQLite.h"
+#include "bubble/LessonMarkup.h"
+#include "course/CourseStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTextCodec>
+#include <QTextStream>
+#include <QVariant>
+
+namespace ProgressReport {
+
+namespace {
+
+const QString kConnection = QStringLiteral("verodesk_progress_report");
+
+int number(const QString &stored)
+{
+    bool ok = false;
+    const int value = stored.toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+// user_name -> (column key -> value) of one table.
+using TableRows = QHash<QString, QHash<QString, QString>>;
+
+QString quotedIdentifier(QString name)
+{
+    name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+bool readTable(QSqlDatabase &db, const QString &table, TableRows &rows, QString &error)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT * FROM ") + quotedIdentifier(table))) {
+        error = table + QStringLiteral(": ") + query.lastError().text();
+        return false;
+    }
+    const QSqlRecord record = query.record();
+    const int nameField = record.indexOf(QStringLiteral("user_name"));
+    QStringList keys;
+    for (int i = 0; i < record.count(); ++i)
+        keys.append(API_MySQLite::identifierKey(record.fieldName(i)));
+    while (query.next()) {
+        QHash<QString, QString> &values = rows[query.value(nameField).toString()];
+        for (int i = 0; i < keys.size(); ++i)
+            values.insert(keys.at(i), query.value(i).toString());
+    }
+    return true;
+}
+
+// The language the program shows: the only language folder, else English
+// (a home folder can force it).
+QString languageOf(const QString &courseRoot)
+{
+    const QStringList folders = QDir(courseRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (folders.size() == 1)
+        return folders.first();
+    return folders.contains(QStringLiteral("en")) ? QStringLiteral("en") : QStringLiteral("zh");
+}
+
+QList<quint8> quizIds(const QString &documentPath, char key)
+{
+    QList<quint8> ids;
+    QFile file(documentPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return ids;
+    QByteArray plain;
+    CourseStore::xorBytes(file.readAll(), plain, key);
+    QTextCodec *codec = QTextCodec::codecForUtfText(plain, QTextCodec::codecForName("UTF-8"));
+    for (QString item : LessonMarkup::splitItems(codec->toUnicode(plain))) {
+        if (LessonMarkup::convertItem(item, QStringLiteral("Nunito")) == BubbleKind::Quiz)
+            ids.append(LessonMarkup::questionId(item));
+    }
+    return ids;
+}
+
+struct Learner
+{
+    QString stored;
+    QString shown;
+};
+
+void addClasses(Report &report, const QList<Learner> &learners, const TableRows &rows,
+                const QString &subject, const QString &part, const QString &modeDir, bool slides,
+                char key)
+{
+    const QStringList classes = CourseStore::readCatalog(modeDir);
+    for (const QString &c : classes) {
+        QList<quint8> ids;
+        if (!slides && CourseStore::isPlainEntryName(c))
+            ids = quizIds(modeDir + QLatin1Char('/') + c + QLatin1Char('/') + c
+                              + QStringLiteral(".txt.et"),
+                          key);
+        for (const Learner &learner : learners) {
+            ClassProgress p;
+            p.learner = learner.shown;
+            p.subject = subject;
+            p.part = part;
+            p.className = c;
+            p.slides = slides;
+            const auto row = rows.constFind(learner.stored);
+            auto value = [&](const QString &suffix) {
+                const QString column = API_MySQLite::progressColumn(part, c, suffix);
+                return row == rows.cend()
+                           ? QStringLiteral("0")
+                           : row->value(API_MySQLite::identifierKey(column), QStringLiteral("0"));
+            };
+            p.status = value(QStringLiteral("status"));
+            p.page = value(QStringLiteral("page"));
+            if (!slides) {
+                p.quiz = value(QStringLiteral("QA"));
+                // As the lesson window counts them: up to the stored id, or all for -1.
+                const int q = number(p.quiz);
+                p.quizzes = ids.size();
+                for (quint8 id : qAsConst(ids))
+                    p.quizzesAnswered += (q == -1 || q >= int(id)) ? 1 : 0;
+            } else {
+                p.quiz.clear();
+            }
+            report.classes.append(p);
+        }
+    }
+}
+
+QString csvField(const QString &field)
+{
+    if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"'))
+        && !field.contains(QLatin1Char('\n')) && !field.contains(QLatin1Char('\r')))
+        return field;
+    QString quoted = field;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool collectFrom(QSqlDatabase &db, const QString &courseRoot, char key, Report &report,
+                 QString &error)
+{
+    QSqlQuery accounts(db);
+    if (!accounts.exec(QStringLiteral("SELECT user_name, user_type FROM account ORDER BY user_id"))) {
+        error = QStringLiteral("account: ") + accounts.lastError().text();
+        return false;
+    }
+    QList<Learner> learners;
+    while (accounts.next()) {
+        if (accounts.value(1).toInt() > 0)
+            continue; // administrators
+        const QString stored = accounts.value(0).toString();
+        learners.append({stored, API_MySQLite::displayForm(stored)});
+        report.learners.append(learners.last().shown);
+    }
+
+    const QStringList tables = db.tables(QSql::Tables);
+    QHash<QString, QString> tableNames; // key -> name as the database spells it
+    for (const QString &table : tables)
+        tableNames.insert(API_MySQLite::identifierKey(table), table);
+
+    const QString languageDir = courseRoot + languageOf(courseRoot) + QLatin1Char('/');
+    for (const QString &subject : QDir(languageDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        TableRows textRows;
+        TableRows slideRows;
+        const QString textTable = tableNames.value(API_MySQLite::identifierKey(subject));
+        const QString slideTable =
+            tableNames.value(API_MySQLite::identifierKey(subject + QStringLiteral("PPT")));
+        if ((!textTable.isEmpty() && !readTable(db, textTable, textRows, error))
+            || (!slideTable.isEmpty() && !readTable(db, slideTable, slideRows, error)))
+            return false;
+        const QString subjectDir = languageDir + subject;
+        for (const QString &part : CourseStore::readCatalog(subjectDir)) {
+            if (!CourseStore::isPlainEntryName(part))
+                continue;
+            const QString partDir = subjectDir + QLatin1Char('/') + part + QLatin1Char('/');
+            addClasses(report, learners, textRows, subject, part, partDir + QStringLiteral("Text"),
+                       false, key);
+            addClasses(report, learners, slideRows, subject, part, partDir + QStringLiteral("PPT"),
+                       true, key);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool ClassProgress::finished() const
+{
+    return number(status) != 0;
+}
+
+bool ClassProgress::started() const
+{
+    return finished() || number(page) > 0 || (!slides && number(quiz) > 0);
+}
+
+bool collect(const QString &databasePath, const QString &courseRoot, char key, Report &report,
+             QString &error)
+{
+    report = Report();
+    if (!QFileInfo(databasePath).isFile()) {
+        error = databasePath + QStringLiteral(": no such database");
+        return false;
+    }
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
+        db.setDatabaseName(databasePath);
+        // Read-only, and waiting out a moment's write lock of the running program.
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open())
+            error = databasePath + QStringLiteral(": ") + db.lastError().text();
+        else
+            ok = collectFrom(db, QDir(courseRoot).absolutePath() + QLatin1Char('/'), key, report,
+                             error);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(kConnection);
+    return ok;
+}
+
+QString text(const Report &report)
+{
+    QString out;
+    QTextStream stream(&out);
+    if (report.learners.isEmpty())
+        stream << "no learners\n";
+    for (const QString &learner : report.learners) {
+        stream << learner << '\n';
+        QString subject;
+        QString part;
+        // Classes come grouped by subject and part, bubble mode before slides.
+        for (int i = 0; i < report.classes.size();) {
+            const ClassProgress &first = report.classes.at(i);
+            if (first.learner != learner) {
+                ++i;
+                continue;
+            }
+            if (first.subject != subject || first.part != part) {
+                subject = first.subject;
+                part = first.part;
+                stream << "  " << subject << " / " << CourseStore::displayName(part) << '\n';
+            }
+            int listed = 0;
+            int finished = 0;
+            int started = 0;
+            int quizzes = 0;
+            int answered = 0;
+            int j = i;
+            for (; j < report.classes.size(); ++j) {
+                const ClassProgress &p = report.classes.at(j);
+                if (p.subject != first.subject || p.part != first.part || p.slides != first.slides)
+                    break;
+                if (p.learner != learner)
+                    continue;
+                ++listed;
+                finished += p.finished() ? 1 : 0;
+                started += p.started() ? 1 : 0;
+                quizzes += p.quizzes;
+                answered += p.quizzesAnswered;
+            }
+            stream << "    " << (first.slides ? "slides" : "bubble") << ": " << finished << " of "
+                   << listed << " classes finished, " << started << " started";
+            if (!first.slides)
+                stream << ", " << answered << " of " << quizzes << " quizzes answered";
+            stream << '\n';
+            i = j;
+        }
+    }
+    stream.flush();
+    return out;
+}
+
+QString csv(const Report &report)
+{
+    QString out = QStringLiteral("learner,subject,part,mode,class,status,page,quiz\n");
+    for (const QString &learner : report.learners) {
+        for (const ClassProgress &p : report.classes) {
+            if (p.learner != learner)
+                continue;
+            const QStringList fields{p.learner,
+                                     CourseStore::displayName(p.subject),
+                                     CourseStore::displayName(p.part),
+                                     p.slides ? QStringLiteral("slides") : QStringLiteral("bubble"),
+                                     CourseStore::displayName(p.className),
+                                     p.status,
+                                     p.page,
+                                     p.quiz};
+            QStringList cells;
+            for (const QString &field : fields)
+                cells.append(csvField(field));
+            out += cells.join(QLatin1Char(',')) + QLatin1Char('\n');
+        }
+    }
+    return out;
+}
+
+} // namespace ProgressReport
