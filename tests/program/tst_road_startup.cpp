@@ -84,10 +84,12 @@ private slots:
         }
         QProcess *second = driver.start();
         if (guardHeld) {
-            // Once it has opened the guard, a start that does not wait for it
-            // shows its box well within this hold.
-            QTRY_VERIFY_WITH_TIMEOUT(
-                hasFileOpen(second->processId(), QFileInfo(guardPath).canonicalFilePath()), 20000);
+            // A start that waits keeps the guard open; one that does not shows
+            // its box at once, or at the latest well within this hold.
+            const QString guardFile = QFileInfo(guardPath).canonicalFilePath();
+            QTRY_VERIFY_WITH_TIMEOUT(hasFileOpen(second->processId(), guardFile)
+                                         || driver.isWindowVisible(QStringLiteral("^Waring$")),
+                                     20000);
             QTest::qWait(1000);
             const bool boxWhileHeld = driver.isWindowVisible(QStringLiteral("^Waring$"));
             ::close(guard);
