@@ -114,15 +114,19 @@ QString QtSingleApplication::socketPath(const QString &identifier)
     return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + userKey(identifier) + QStringLiteral(".socket");
 }
 
+QString QtSingleApplication::guardPath(const QString &identifier)
+{
+    const QString dir = runtimeDirectory();
+    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + userKey(identifier) + QStringLiteral(".guard");
+}
+
 void QtSingleApplication::claim()
 {
     if (m_lockPath.isEmpty()) {
         qWarning() << "single instance: no private runtime directory; not checking";
         return;
     }
-    QString guardPath = m_lockPath;
-    guardPath.replace(guardPath.size() - 5, 5, QStringLiteral(".guard"));
-    const StartGuard guard(guardPath);
+    const StartGuard guard(guardPath(m_identifier));
 
     m_lock.reset(new QLockFile(m_lockPath));
     // Only a dead owner makes the lock stale, never its age.

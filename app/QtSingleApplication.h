@@ -32,6 +32,8 @@ public:
     // Lock file and socket paths for an identifier.
     static QString lockPath(const QString &identifier);
     static QString socketPath(const QString &identifier);
+    // File whose exclusive lock a start holds while it checks for a running instance.
+    static QString guardPath(const QString &identifier);
 
 signals:
     void messageReceived(const QString &message);

@@ -57,6 +57,8 @@ private slots:
 
     void slideListNumericOrder();
     void slideListMixedSuffixes();
+    void slideListOrder_data();
+    void slideListOrder();
     void resortFiles_data();
     void resortFiles();
     void partner_data();
@@ -323,6 +325,35 @@ void TestCourseStore::slideListMixedSuffixes()
     QCOMPARE(API_MyAPI::GetSlideList(m_dir->filePath("s")),
              (QStringList{"a.PNG.et", "c.PNG.et", "d.JPG.et", "e.bmp.et", "b.JPEG.et"}));
     QVERIFY(API_MyAPI::GetSlideList(m_dir->filePath("none")).isEmpty());
+}
+
+void TestCourseStore::slideListOrder_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("letter case ignored")
+        << QStringList{"c.PNG.et", "B.PNG.et", "a.PNG.et"}
+        << QStringList{"a.PNG.et", "B.PNG.et", "c.PNG.et"};
+    QTest::newRow("suffix case ignored") << QStringList{"b.png.et", "A.PNG.et"}
+                                         << QStringList{"A.PNG.et", "b.png.et"};
+    QTest::newRow("numbers") << QStringList{"10.JPG.et", "2.JPG.et", "1.JPG.et"}
+                             << QStringList{"1.JPG.et", "2.JPG.et", "10.JPG.et"};
+    // Without a shorter partner after it, "10" keeps its place before "2".
+    QTest::newRow("ten before two alone") << QStringList{"2.JPG.et", "10.JPG.et"}
+                                          << QStringList{"10.JPG.et", "2.JPG.et"};
+    QTest::newRow("case and numbers")
+        << QStringList{"s10.PNG.et", "S2.PNG.et", "s1.png.et"}
+        << QStringList{"s1.png.et", "S2.PNG.et", "s10.PNG.et"};
+}
+
+void TestCourseStore::slideListOrder()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, order);
+    const QString dir = m_dir->filePath(QStringLiteral("order"));
+    for (const QString &name : qAsConst(files))
+        QVERIFY(TestSupport::writeFile(dir + QLatin1Char('/') + name, "x"));
+    QCOMPARE(API_MyAPI::GetSlideList(dir), order);
 }
 
 void TestCourseStore::resortFiles_data()

@@ -1,8 +1,16 @@
 #include "ProgramDriver.h"
 #include "TestSupport.h"
+#include "app/QtSingleApplication.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <QScopeGuard>
 #include <QSet>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,6 +21,16 @@ int colourCount(const QImage &image)
         for (int x = 0; x < image.width(); x += 41)
             colours.insert(image.pixel(x, y));
     return colours.size();
+}
+
+bool hasFileOpen(qint64 pid, const QString &path)
+{
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        if (fd.symLinkTarget() == path)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -34,14 +52,51 @@ private slots:
         QCOMPARE(program->state(), QProcess::Running);
     }
 
+    void secondStartWarnsAndLeavesFirstRunning_data()
+    {
+        QTest::addColumn<bool>("guardHeld");
+        QTest::newRow("guard free") << false;
+        // A shared hold must keep a start out as much as an exclusive one.
+        QTest::newRow("guard held by another process") << true;
+    }
+
     void secondStartWarnsAndLeavesFirstRunning()
     {
+        QFETCH(bool, guardHeld);
         ProgramDriver driver;
         QProcess *first = driver.start();
         const QString home = driver.waitForHomePage();
         QVERIFY(!home.isEmpty());
 
+        int guard = -1;
+        const auto release = qScopeGuard([&guard] {
+            if (guard >= 0)
+                ::close(guard);
+            guard = -1;
+        });
+        const QString guardPath =
+            driver.runtimeDir() + QLatin1Char('/')
+            + QFileInfo(QtSingleApplication::guardPath(QStringLiteral("Verodesk"))).fileName();
+        if (guardHeld) {
+            guard = ::open(QFile::encodeName(guardPath).constData(), O_RDWR | O_CLOEXEC);
+            QVERIFY2(guard >= 0, "the first start left no start guard");
+            QCOMPARE(::flock(guard, LOCK_SH | LOCK_NB), 0);
+        }
         QProcess *second = driver.start();
+        if (guardHeld) {
+            // A start that waits keeps the guard open; one that does not shows
+            // its box at once, or at the latest well within this hold.
+            const QString guardFile = QFileInfo(guardPath).canonicalFilePath();
+            QTRY_VERIFY_WITH_TIMEOUT(hasFileOpen(second->processId(), guardFile)
+                                         || driver.isWindowVisible(QStringLiteral("^Waring$")),
+                                     20000);
+            QTest::qWait(1000);
+            const bool boxWhileHeld = driver.isWindowVisible(QStringLiteral("^Waring$"));
+            ::close(guard);
+            guard = -1;
+            QVERIFY2(!boxWhileHeld, "the second start went past a held start guard");
+            QCOMPARE(second->state(), QProcess::Running);
+        }
         const QString box = driver.waitForWindow(QStringLiteral("^Waring$"));
         QVERIFY2(!box.isEmpty(), "no warning box from the second start");
         QCOMPARE(second->state(), QProcess::Running); // waits for the answer

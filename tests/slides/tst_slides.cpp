@@ -79,6 +79,8 @@ private slots:
     void keys_data();
     void keys();
     void endsChangeNothing();
+    void stepBackToFirst_data();
+    void stepBackToFirst();
     void closingStoresProgress();
     void backReportsTwiceAndGoes();
     void animationFollowsSlide();
@@ -202,6 +204,35 @@ void TestSlides::endsChangeNothing()
     QTest::mouseClick(next, Qt::LeftButton);
     QCOMPARE(window.currentIndex(), 11);
     QCOMPARE(progressText(window), QStringLiteral("12/12"));
+}
+
+void TestSlides::stepBackToFirst_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("button") << false;
+    QTest::newRow("Left key") << true;
+}
+
+void TestSlides::stepBackToFirst()
+{
+    QFETCH(bool, byKey);
+    setPage(QStringLiteral("Twelve"), 1);
+    QStringList list = slides(QStringLiteral("Twelve"));
+    PowerPointMode window(kSubject, kPart, QStringLiteral("Twelve"), list);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(progressText(window), QStringLiteral("2/12"));
+    QCOMPARE(shownSlideNumber(window), 2);
+
+    if (byKey)
+        QTest::keyClick(window.findChild<QWidget *>(QStringLiteral("picture")), Qt::Key_Left);
+    else
+        QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("btn_last")),
+                          Qt::LeftButton);
+    QCOMPARE(window.currentIndex(), 0);
+    QCOMPARE(shownSlideNumber(window), 1);
+    QCOMPARE(progressText(window), QStringLiteral("1/12"));
+    QCOMPARE(window.findChild<QProgressBar *>(QStringLiteral("progressBar"))->value(), 0);
 }
 
 void TestSlides::closingStoresProgress()
