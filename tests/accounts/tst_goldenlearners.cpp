@@ -2,7 +2,6 @@
 #include "TestSupport.h"
 
 #include "accounts/API_MySQLite.h"
-#include "accounts/User_LoginNew.h"
 #include "app/Settings.h"
 
 #include <QDir>
@@ -119,14 +118,14 @@ void TestGoldenLearners::logins()
     QFETCH(QString, question);
     QFETCH(QString, answer);
     API_MySQLite db;
-    QCOMPARE(LoginNew::storedForm(name), storedName);
-    const QString storedPassword = LoginNew::storedForm(password);
+    QCOMPARE(API_MySQLite::storedForm(name), storedName);
+    const QString storedPassword = API_MySQLite::storedForm(password);
     QCOMPARE(db.InquireDB_LOGIN(storedName, storedPassword), 0);
     QCOMPARE(db.InquireDB_LOGIN(storedName, storedPassword + QLatin1Char('x')), 4042);
-    QCOMPARE(db.InquireDB_question(storedName), LoginNew::storedForm(question));
-    QVERIFY(db.InquireDB_PWD(storedName, LoginNew::storedForm(question),
-                             LoginNew::storedForm(answer)));
-    QVERIFY(!db.InquireDB_PWD(storedName, LoginNew::storedForm(question), storedPassword));
+    QCOMPARE(db.InquireDB_question(storedName), API_MySQLite::storedForm(question));
+    QVERIFY(db.InquireDB_PWD(storedName, API_MySQLite::storedForm(question),
+                             API_MySQLite::storedForm(answer)));
+    QVERIFY(!db.InquireDB_PWD(storedName, API_MySQLite::storedForm(question), storedPassword));
 }
 
 void TestGoldenLearners::storedValues_data()
@@ -180,7 +179,7 @@ void TestGoldenLearners::storedValues()
     QFETCH(QString, suffix);
     QFETCH(int, expected);
     API_MySQLite db;
-    const QString stored = LoginNew::storedForm(name);
+    const QString stored = API_MySQLite::storedForm(name);
     int value = 0;
     if (table == QLatin1String("account"))
         value = db.InquireDB_USERMODE_TYPE_FIRSTLOGIN(stored, suffix);
