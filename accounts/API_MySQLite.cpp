@@ -223,82 +223,69 @@ bool addField(const QString &table, const QString &column)
     return true;
 }
 
-// The columns that bringing one table in line adds. An existing table gets
-// them one ALTER at a time. A table that does not exist yet is made with all
-// of them in one statement: SQLite reads its whole schema again after every
-// ALTER, so adding the columns of a large course one by one grows with the
-// square of their number.
+// The columns that bringing one table in line adds, queued and added in one
+// step at the end: SQLite reads its whole schema again after every ALTER, so
+// adding the columns of a large course one by one grows with the square of
+// their number. A new table is made with all of them; an existing one that
+// gains many is rebuilt with them, keeping its columns and rows. Columns past
+// SQLite's limit are not tried: the classes left without stored progress are
+// logged once.
 class TableColumns
 {
 public:
-    TableColumns(const QString &table, bool exists) : m_table(table), m_pending(!exists) {}
+    TableColumns(const QString &table, bool exists) : m_table(table), m_exists(exists) {}
 
     bool has(const QString &column)
     {
-        return m_pending ? m_keys.contains(nameKey(column)) : schema().hasColumn(m_table, column);
+        return m_keys.contains(nameKey(column)) ||
+               (m_exists && schema().hasColumn(m_table, column));
     }
 
-    // True when the column was added (or, for a new table, will be).
-    bool add(const QString &column, bool classColumn)
+    // `label` names the class (or part) whose progress the column holds.
+    void add(const QString &column, bool classColumn, const QString &label)
     {
-        if (!m_pending)
-            return addField(m_table, column);
         m_keys.insert(nameKey(column));
-        m_queued.append({column, classColumn});
-        return true;
+        m_queued.append({column, classColumn, label});
     }
 
-    // Adds the columns of one class that are not there yet; true when at
-    // least one was added.
+    // Queues the columns of one class that are not there yet; true when any.
     bool addClass(const QString &part, const QString &className, const QStringList &suffixes)
     {
         bool added = false;
         for (const QString &suffix : suffixes) {
             const QString column = API_MySQLite::progressColumn(part, className, suffix);
-            if (!has(column) && add(column, true))
+            if (!has(column)) {
+                add(column, true, part + QLatin1Char('/') + className);
                 added = true;
+            }
         }
         return added;
     }
 
-    bool pending() const { return m_pending; }
-
-    // Makes a new table with its columns; true when a class column was added.
-    bool create()
+    // Adds what was queued; true when a class column was added.
+    bool apply()
     {
-        if (!m_pending)
-            return false;
-        m_pending = false;
-        // Beyond SQLite's column limit the rest go one by one and fail there,
-        // each with its own line. The limit only decides what is tried in one
-        // statement: a wrong guess costs time, not columns.
-        const int together = qMin(m_queued.size(), kColumnLimit - 1);
-        QString sql = QLatin1String("CREATE TABLE ") + quoted(m_table) +
-                      QLatin1String("(user_name TEXT NOT NULL");
-        for (int i = 0; i < together; ++i)
-            sql += QLatin1String(", ") + quoted(m_queued.at(i).name) + kColumnType;
-        sql += QLatin1Char(')');
-
+        const int present = m_exists ? schema().columns(m_table).size() : 1;
+        const int room = qMax(0, kColumnLimit - present);
+        const int fitting = qMin(m_queued.size(), room);
         bool classAdded = false;
         int next = 0;
-        QSqlQuery query(API_MySQLite::QSQLDB);
-        if (query.exec(sql)) {
-            log(QStringLiteral("创建数据表：") + m_table);
-            schema().tableCreated(m_table);
-            for (; next < together; ++next) {
-                log(QStringLiteral("向数据表") + m_table + QStringLiteral("中添加字段") +
-                    m_queued.at(next).name);
+        if (!m_exists) {
+            next = create(fitting, classAdded);
+        } else if (fitting >= kRebuildFrom && rebuild(fitting)) {
+            for (; next < fitting; ++next)
                 classAdded = classAdded || m_queued.at(next).classColumn;
+        }
+        for (; next < fitting && !m_full; ++next) {
+            if (addField(m_table, m_queued.at(next).name)) {
+                classAdded = classAdded || m_queued.at(next).classColumn;
+            } else if (tooManyColumns()) {
+                // A limit lower than ours: what is left cannot go in either.
+                m_full = true;
+                break;
             }
-        } else {
-            log(QStringLiteral("创建数据表：") + m_table + QStringLiteral(" 失败！ ") +
-                query.lastError().text());
-            createTable(m_table);
         }
-        for (; next < m_queued.size(); ++next) {
-            if (addField(m_table, m_queued.at(next).name) && m_queued.at(next).classColumn)
-                classAdded = true;
-        }
+        leaveOut(fitting < m_queued.size() || m_full ? next : m_queued.size());
         m_queued.clear();
         return classAdded;
     }
@@ -307,12 +294,149 @@ private:
     struct Queued {
         QString name;
         bool classColumn;
+        QString label;
     };
 
     static constexpr int kColumnLimit = 2000;
+    // Below this an ALTER per column costs less than copying the table.
+    static constexpr int kRebuildFrom = 8;
+
+    static QString declaration(const QString &column)
+    {
+        return quoted(column) + kColumnType;
+    }
+
+    bool tooManyColumns() const
+    {
+        return m_lastError.contains(QLatin1String("too many columns"), Qt::CaseInsensitive);
+    }
+
+    // Makes the new table with the first `count` queued columns; returns how
+    // many of them went in (the rest are then added one by one).
+    int create(int count, bool &classAdded)
+    {
+        QString sql = QLatin1String("CREATE TABLE ") + quoted(m_table) +
+                      QLatin1String("(user_name TEXT NOT NULL");
+        for (int i = 0; i < count; ++i)
+            sql += QLatin1String(", ") + declaration(m_queued.at(i).name);
+        sql += QLatin1Char(')');
+        QSqlQuery query(API_MySQLite::QSQLDB);
+        if (!query.exec(sql)) {
+            log(QStringLiteral("创建数据表：") + m_table + QStringLiteral(" 失败！ ") +
+                query.lastError().text());
+            createTable(m_table);
+            return 0;
+        }
+        log(QStringLiteral("创建数据表：") + m_table);
+        schema().tableCreated(m_table);
+        for (int i = 0; i < count; ++i) {
+            logAdded(m_queued.at(i).name);
+            classAdded = classAdded || m_queued.at(i).classColumn;
+        }
+        return count;
+    }
+
+    // Copies the table into one with the first `count` queued columns added
+    // after its own, all in one savepoint; false (and nothing changed) on
+    // any failure.
+    bool rebuild(int count)
+    {
+        QSqlQuery info(API_MySQLite::QSQLDB);
+        if (!info.exec(QLatin1String("PRAGMA table_info(") + quoted(m_table) + QLatin1Char(')')))
+            return false;
+        QStringList declarations;
+        QStringList names;
+        while (info.next()) {
+            const QString name = info.value(1).toString();
+            QString line = quoted(name);
+            if (!info.value(2).toString().isEmpty())
+                line += QLatin1Char(' ') + info.value(2).toString();
+            if (info.value(3).toInt() != 0)
+                line += QLatin1String(" NOT NULL");
+            if (!info.value(4).isNull())
+                line += QLatin1String(" DEFAULT ") + info.value(4).toString();
+            if (info.value(5).toInt() != 0)
+                line += QLatin1String(" PRIMARY KEY");
+            declarations.append(line);
+            names.append(quoted(name));
+        }
+        info.finish();
+        if (names.isEmpty())
+            return false;
+
+        QString temporary = m_table + QLatin1String("_rebuild");
+        while (schema().hasTable(temporary))
+            temporary += QLatin1Char('_');
+        for (int i = 0; i < count; ++i)
+            declarations.append(declaration(m_queued.at(i).name));
+        const QString kept = names.join(QLatin1String(", "));
+        const QStringList steps{
+            QStringLiteral("SAVEPOINT grow_table"),
+            QLatin1String("CREATE TABLE ") + quoted(temporary) + QLatin1Char('(') +
+                declarations.join(QLatin1String(", ")) + QLatin1Char(')'),
+            QLatin1String("INSERT INTO ") + quoted(temporary) + QLatin1Char('(') + kept +
+                QLatin1String(") SELECT ") + kept + QLatin1String(" FROM ") + quoted(m_table),
+            QLatin1String("DROP TABLE ") + quoted(m_table),
+            QLatin1String("ALTER TABLE ") + quoted(temporary) + QLatin1String(" RENAME TO ") +
+                quoted(m_table),
+            QStringLiteral("RELEASE grow_table")};
+        QSqlQuery query(API_MySQLite::QSQLDB);
+        for (const QString &step : steps) {
+            if (!query.exec(step)) {
+                log(QStringLiteral("重建数据表") + m_table + QStringLiteral("失败！ ") +
+                    query.lastError().text());
+                QSqlQuery undo(API_MySQLite::QSQLDB);
+                undo.exec(QStringLiteral("ROLLBACK TO grow_table"));
+                undo.exec(QStringLiteral("RELEASE grow_table"));
+                schema().reset();
+                schema().revalidate();
+                return false;
+            }
+        }
+        schema().tableCreated(m_table);
+        for (int i = 0; i < count; ++i)
+            logAdded(m_queued.at(i).name);
+        return true;
+    }
+
+    void logAdded(const QString &column) const
+    {
+        log(QStringLiteral("向数据表") + m_table + QStringLiteral("中添加字段") + column);
+    }
+
+    bool addField(const QString &table, const QString &column)
+    {
+        QSqlQuery query(API_MySQLite::QSQLDB);
+        if (!query.exec(QLatin1String("ALTER TABLE ") + quoted(table) +
+                        QLatin1String(" ADD COLUMN ") + declaration(column))) {
+            m_lastError = query.lastError().text();
+            log(QStringLiteral("向数据表") + table + QStringLiteral("中添加字段") + column +
+                QStringLiteral(" 失败！ ") + m_lastError);
+            return false;
+        }
+        logAdded(column);
+        schema().columnAdded(table, column);
+        return true;
+    }
+
+    // One line for the queued columns from `from` on, which the table cannot hold.
+    void leaveOut(int from)
+    {
+        QStringList labels;
+        for (int i = from; i < m_queued.size(); ++i) {
+            if (!labels.contains(m_queued.at(i).label))
+                labels.append(m_queued.at(i).label);
+        }
+        if (labels.isEmpty())
+            return;
+        log(QStringLiteral("数据表") + m_table + QStringLiteral("已达到%1列上限，").arg(kColumnLimit) +
+            QStringLiteral("以下课程的进度不会保存：") + labels.join(QLatin1Char(',')));
+    }
 
     QString m_table;
-    bool m_pending;
+    bool m_exists;
+    bool m_full = false;
+    QString m_lastError;
     QSet<QString> m_keys{nameKey(kUserName)};
     QList<Queued> m_queued;
 };
@@ -768,6 +892,10 @@ void API_MySQLite::CreateSubjectTable()
     const QString &page = fieldSuffixes.at(1);
     const QString uptoDate = QStringLiteral("本地课程已是最新。");
 
+    // One transaction for the whole start: a commit per statement is what a
+    // slow card pays for most. A failed statement does not end it.
+    const bool inTransaction = QSQLDB.transaction();
+
     for (const QString &subject : subjects) {
         const QString key = nameKey(subject);
         // A subject folder must not reach the account table or SQLite's own.
@@ -789,10 +917,9 @@ void API_MySQLite::CreateSubjectTable()
         const QString subjectDir = root + QLatin1Char('/') + subject;
         const QStringList parts = API_MyAPI::GetChildrenDirList(QDir(subjectDir));
         for (const QString &part : parts) {
-            bool classesAdded = false;
             const QString mode = modeColumn(part);
             if (!text.has(mode))
-                text.add(mode, false);
+                text.add(mode, false, part);
 
             const QString partDir = subjectDir + QLatin1Char('/') + part;
             const QString label = subject + QLatin1Char('/') + part;
@@ -802,24 +929,28 @@ void API_MySQLite::CreateSubjectTable()
             for (const QString &className : textClasses) {
                 if (text.has(progressColumn(part, className, page)))
                     log(uptoDate);
-                else if (text.addClass(part, className, textSuffixes))
-                    classesAdded = classesAdded || !text.pending();
+                else
+                    text.addClass(part, className, textSuffixes);
             }
             for (const QString &className : slideClasses) {
                 if (slides.has(progressColumn(part, className, page)))
                     log(uptoDate);
-                else if (slides.addClass(part, className, slideSuffixes))
-                    classesAdded = classesAdded || !slides.pending();
+                else
+                    slides.addClass(part, className, slideSuffixes);
             }
-            if (classesAdded)
-                UpdateAdminRecord();
         }
 
-        // A new table has no rows yet, so administrators gain nothing in it;
-        // one pass after it exists does what a pass per part would.
-        const bool textGained = text.create();
-        const bool slidesGained = slides.create();
+        // Administrators get every new class as done; one pass after both
+        // tables have their columns does what a pass per part would.
+        const bool textGained = text.apply();
+        const bool slidesGained = slides.apply();
         if (textGained || slidesGained)
             UpdateAdminRecord();
+    }
+
+    if (inTransaction && !QSQLDB.commit()) {
+        log(QStringLiteral("课程数据表更新提交失败！ ") + QSQLDB.lastError().text());
+        QSQLDB.rollback();
+        cache.reset();
     }
 }

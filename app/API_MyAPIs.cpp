@@ -1,6 +1,7 @@
 #include "app/API_MyAPIs.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTime>
+#include <QTimer>
 
 namespace {
 
@@ -31,9 +33,18 @@ API_MyAPI::API_MyAPI()
 void API_MyAPI::msleep(int ms)
 {
     // Time of day, so an end past midnight ends the wait at once.
-    const QTime end = QTime::currentTime().addMSecs(ms);
-    while (QTime::currentTime() < end)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    const QTime start = QTime::currentTime();
+    if (!(start < start.addMSecs(ms)))
+        return;
+    // The loop sleeps until an event comes; the timer is the last one.
+    const QDeadlineTimer deadline(ms, Qt::PreciseTimer);
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.setSingleShot(true);
+    for (qint64 left = deadline.remainingTime(); left > 0; left = deadline.remainingTime()) {
+        wake.start(int(qMin<qint64>(left, 200)));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
 }
 
 QStringList API_MyAPI::GetChildrenDirList(const QDir &dir)

@@ -6,6 +6,9 @@
 
 int main(int argc, char *argv[])
 {
+    // Nothing here draws with OpenGL; without this Qt loads GLX, Mesa and
+    // LLVM for every top-level window, the largest part of start-up.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QtSingleApplication app(QStringLiteral("Verodesk"), argc, argv);
     if (app.isRunning()) {
         app.sendMessage(QStringLiteral("Verodesk_Active"), 1);

@@ -1,8 +1,10 @@
 #!/bin/bash
 # startup.sh [BUILD_DIR] [RUNS]
 # Median time from process start until the screen stops changing, for the
-# Verodesk home page and for a bare full-screen Qt window, measured in turns
-# in the same run on a private Xvfb of 1920 x 1080.
+# Verodesk home page and for two bare full-screen Qt windows (widgets drawn in
+# software only, the floor, and Qt's default set-up), measured in turns in the
+# same run on a private Xvfb of 1920 x 1080; then the resident memory of each
+# once its screen is still.
 # Needs the settle timer: SETTLE=/path/to/settle, or SETTLE_SOURCE=/path/to/its
 # CMake project (it is then built into BUILD_DIR/settle).
 set -euo pipefail
@@ -45,19 +47,36 @@ set -u
 export VERODESK_DATA_ROOT="$data" HOME="$work/home/pupil" XDG_RUNTIME_DIR="$work/runtime"
 export VERODESK_UPDATE_URL="https://127.0.0.1:9/version_info.json"
 median() { sort -n | awk '{ v[NR] = \$1 } END { if (NR == 0) print "none"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-: >"$work/verodesk.txt"; : >"$work/bare.txt"
+: >"$work/verodesk.txt"; : >"$work/raster.txt"; : >"$work/bare.txt"
 # One warm-up of each (file caches, the database file), not counted.
 "$SETTLE" $stable_ms 15000 "$program" >/dev/null 2>&1 || true
+"$SETTLE" $stable_ms 15000 "$bare" raster >/dev/null 2>&1 || true
 "$SETTLE" $stable_ms 15000 "$bare" >/dev/null 2>&1 || true
 for i in \$(seq 1 $runs); do
     "$SETTLE" $stable_ms 15000 "$program" 2>/dev/null | grep -v none >>"$work/verodesk.txt" || true
+    "$SETTLE" $stable_ms 15000 "$bare" raster 2>/dev/null | grep -v none >>"$work/raster.txt" || true
     "$SETTLE" $stable_ms 15000 "$bare" 2>/dev/null | grep -v none >>"$work/bare.txt" || true
 done
-v=\$(median <"$work/verodesk.txt"); b=\$(median <"$work/bare.txt")
+v=\$(median <"$work/verodesk.txt"); r=\$(median <"$work/raster.txt"); b=\$(median <"$work/bare.txt")
 echo "runs: $runs each, screen settled for ${stable_ms} ms"
-echo "Verodesk home page: median \$v s  (\$(tr '\n' ' ' <"$work/verodesk.txt"))"
-echo "bare Qt window:     median \$b s  (\$(tr '\n' ' ' <"$work/bare.txt"))"
-awk -v v="\$v" -v b="\$b" 'BEGIN { if (b > 0 && v != "none") printf "ratio: %.2f\n", v / b }'
+echo "Verodesk home page:             median \$v s  (\$(tr '\n' ' ' <"$work/verodesk.txt"))"
+echo "bare window, software (floor):  median \$r s  (\$(tr '\n' ' ' <"$work/raster.txt"))"
+echo "bare window, Qt's default:      median \$b s  (\$(tr '\n' ' ' <"$work/bare.txt"))"
+awk -v v="\$v" -v r="\$r" -v b="\$b" 'BEGIN { if (r > 0 && b > 0 && v != "none")
+    printf "start-up ratio: %.2f x the floor, %.2f x the default window\n", v / r, v / b }'
+
+# Resident memory (MiB) a few seconds after start, when the screen is still.
+rss() {
+    "\$@" >/dev/null 2>&1 &
+    local pid=\$!
+    sleep 3
+    awk '/^VmRSS/ { printf "%.1f", \$2 / 1024 }' "/proc/\$pid/status" 2>/dev/null || echo none
+    kill \$pid 2>/dev/null; wait \$pid 2>/dev/null
+}
+mv=\$(rss "$program"); mr=\$(rss "$bare" raster); mb=\$(rss "$bare")
+echo "resident memory: Verodesk \$mv MiB, floor \$mr MiB, default window \$mb MiB"
+awk -v v="\$mv" -v r="\$mr" -v b="\$mb" 'BEGIN {
+    printf "memory: floor + %.1f MiB, default window + %.1f MiB\n", v - r, v - b }'
 INNER
 chmod +x "$work/measure.sh"
 "$root/scripts/with-xvfb.sh" 1920x1080 "$work/measure.sh" 2>/dev/null

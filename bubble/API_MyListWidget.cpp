@@ -51,6 +51,96 @@ void API_MyListWidget::set_QAList_UI()
     setStyleSheet(QString::fromLatin1(kQuizStyle));
 }
 
+bool API_MyListWidget::placesOnlyInSight() const
+{
+    // Rows run down in order only in a single unwrapped column.
+    return viewMode() == ListMode && flow() == TopToBottom && !isWrapping() && model() &&
+           model()->columnCount(rootIndex()) == 1;
+}
+
+QPair<int, int> API_MyListWidget::rowsInSight() const
+{
+    const int rows = model()->rowCount(rootIndex());
+    const int height = viewport()->height();
+    // First row whose bottom is inside or below the top edge.
+    int low = 0;
+    int high = rows;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (visualRect(model()->index(middle, 0, rootIndex())).bottom() < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    int last = low - 1;
+    while (last + 1 < rows && visualRect(model()->index(last + 1, 0, rootIndex())).top() < height)
+        ++last;
+    return {low, last};
+}
+
+void API_MyListWidget::place(const QModelIndex &index)
+{
+    QWidget *editor = indexWidget(index);
+    if (!editor)
+        return;
+    QStyleOptionViewItem option = viewOptions();
+    option.rect = visualRect(index);
+    if (!option.rect.isValid()) {
+        editor->hide();
+        return;
+    }
+    editor->show();
+    if (QAbstractItemDelegate *delegate = itemDelegate(index))
+        delegate->updateEditorGeometry(editor, option, index);
+    if (!m_shown.contains(editor))
+        m_shown.append(editor);
+}
+
+void API_MyListWidget::updateEditorGeometries()
+{
+    if (!placesOnlyInSight()) {
+        QListWidget::updateEditorGeometries();
+        return;
+    }
+    // A posted layout places the editors again when it runs.
+    executeDelayedItemsLayout();
+    const QPair<int, int> sight = rowsInSight();
+    QList<QPointer<QWidget>> before;
+    before.swap(m_shown);
+    for (int row = sight.first; row <= sight.second; ++row)
+        place(model()->index(row, 0, rootIndex()));
+    for (const QPointer<QWidget> &editor : qAsConst(before)) {
+        if (editor && !m_shown.contains(editor))
+            editor->hide();
+    }
+}
+
+void API_MyListWidget::scrollContentsBy(int dx, int dy)
+{
+    QListWidget::scrollContentsBy(dx, dy);
+    if (placesOnlyInSight())
+        updateEditorGeometries();
+}
+
+void API_MyListWidget::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                   const QVector<int> &roles)
+{
+    QListWidget::dataChanged(topLeft, bottomRight, roles);
+    // A new item widget is shown where it was made; put it in its row, or
+    // out of sight.
+    if (topLeft != bottomRight || !topLeft.isValid() || !placesOnlyInSight())
+        return;
+    QWidget *editor = indexWidget(topLeft);
+    if (!editor)
+        return;
+    executeDelayedItemsLayout();
+    const QPair<int, int> sight = rowsInSight();
+    if (topLeft.row() >= sight.first && topLeft.row() <= sight.second)
+        place(topLeft);
+    else
+        editor->hide();
+}
+
 void API_MyListWidget::wheelEvent(QWheelEvent *event)
 {
     const int delta = event->angleDelta().y();

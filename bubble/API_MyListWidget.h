@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QListWidget>
+#include <QPointer>
 
 class QWheelEvent;
 
 // List of the lesson stream and of the quiz window: transparent by default,
-// with a thin blue scroll bar and a fixed wheel step.
+// with a thin blue scroll bar and a fixed wheel step. Item widgets out of
+// sight stay hidden and are not placed, so that a long stream costs as much
+// per reveal or scroll step as a short one.
 class API_MyListWidget : public QListWidget
 {
     Q_OBJECT
@@ -20,7 +24,19 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QVector<int> &roles = QVector<int>()) override;
+
+protected slots:
+    void updateEditorGeometries() override;
 
 private:
     Q_DISABLE_COPY(API_MyListWidget)
+    bool placesOnlyInSight() const;
+    // Rows whose rectangles meet the viewport: [first, last], empty if last < first.
+    QPair<int, int> rowsInSight() const;
+    void place(const QModelIndex &index);
+
+    QList<QPointer<QWidget>> m_shown;
 };

@@ -1,5 +1,6 @@
 // Times the database start-up work on a course of 2 subjects x 10 parts x 30
-// classes in both trees, in a private data root:
+// classes in both trees, the growth of a large subject, and a start with a
+// part beyond SQLite's column limit, in a private data root:
 //   bench_database [runs]
 #include "accounts/API_MySQLite.h"
 #include "app/API_MyDataPool.h"
@@ -78,6 +79,22 @@ void registerLearner(const QString &name, bool admin)
         query.prepare(QStringLiteral("UPDATE account SET user_type = 1 WHERE user_name = ?"));
         query.addBindValue(name);
         query.exec();
+    }
+}
+
+// One subject "python" of `parts` parts of `classes` classes each, in both
+// trees; the rest of the course tree is removed.
+void buildSubject(int parts, int classes)
+{
+    const QString root = Settings::courseRoot() + API_MyDataPool::language_G + QLatin1Char('/');
+    QDir(root).removeRecursively();
+    for (int p = 0; p < parts; ++p) {
+        const QString part = root + QStringLiteral("python/%1-Part_%2").arg(p).arg(p);
+        QStringList entries;
+        for (int c = 0; c < classes; ++c)
+            entries << QStringLiteral("%1.%2-Lesson(%3)").arg(p).arg(c).arg(c);
+        writeCatalog(part + QStringLiteral("/Text"), entries);
+        writeCatalog(part + QStringLiteral("/PPT"), entries);
     }
 }
 
@@ -173,6 +190,30 @@ int main(int argc, char *argv[])
         }
     });
     out << "same columns one ALTER each (reference): " << oneByOne << " ms\n";
+
+    // A subject of 10 parts x 30 classes gains 30 classes in every part, with
+    // a learner and an administrator holding progress.
+    const double growth = medianMs(
+        qMin(runs, 3),
+        [&] {
+            buildSubject(10, 30);
+            freshDatabase();
+            db.CreateSubjectTable();
+            registerLearner(QStringLiteral("kim"), false);
+            registerLearner(QStringLiteral("adm"), true);
+            buildSubject(10, 60);
+        },
+        [&] { db.CreateSubjectTable(); });
+    out << "CreateSubjectTable, 300 new classes on a 300-class subject: " << growth << " ms ("
+        << db.GetFieldList(QStringLiteral("python")).size() << " columns in python)\n";
+
+    // One part of 3000 classes: more columns than a table can hold.
+    buildSubject(1, 3000);
+    freshDatabase();
+    db.CreateSubjectTable();
+    registerLearner(QStringLiteral("kim"), false);
+    const double full = medianMs(qMin(runs, 3), [] {}, [&] { db.CreateSubjectTable(); });
+    out << "CreateSubjectTable, unchanged 3000-class part (tables full): " << full << " ms\n";
     db.CloseDB();
     return 0;
 }

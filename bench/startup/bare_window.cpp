@@ -1,11 +1,16 @@
 // A full-screen window that paints one colour: what any Qt program costs
-// before it does anything of its own.
+// before it does anything of its own. With the argument "raster" its widgets
+// are drawn in software only, the cheapest window Qt can show.
 #include <QApplication>
 #include <QPalette>
 #include <QWidget>
 
+#include <cstring>
+
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && std::strcmp(argv[1], "raster") == 0)
+        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowFlags(Qt::FramelessWindowHint);

@@ -52,6 +52,8 @@ private slots:
     void subjectCannotReachAccountTable();
     void schemaChangedByAnotherConnection();
     void registrationGivesRowsInSubjectTables();
+    void growthKeepsColumnsAndValues_data();
+    void growthKeepsColumnsAndValues();
 };
 
 void TestDatabaseCourse::columnNames_data()
@@ -346,6 +348,79 @@ void TestDatabaseCourse::schemaChangedByAnotherConnection()
     QCOMPARE(db.GetFieldList(kPythonPPT),
              QStringList({QStringLiteral("user_name"), QStringLiteral("_P1_a_status"),
                           QStringLiteral("_P1_a_page")}));
+}
+
+void TestDatabaseCourse::growthKeepsColumnsAndValues_data()
+{
+    QTest::addColumn<int>("newClasses");
+    QTest::addColumn<bool>("blockRebuild");
+    QTest::newRow("two classes") << 2 << false;
+    QTest::newRow("many classes in one step") << 20 << false;
+    QTest::newRow("rebuild fails, one column at a time") << 20 << true;
+}
+
+// However the table grows, it has its old columns in their order, the new
+// ones after them in course order, and every stored value.
+void TestDatabaseCourse::growthKeepsColumnsAndValues()
+{
+    QFETCH(int, newClasses);
+    QFETCH(bool, blockRebuild);
+
+    writeCatalog(kPython, QStringLiteral("P1"), kText, {QStringLiteral("a"), QStringLiteral("b")});
+    writeCatalog(kPython, QStringLiteral("P2"), kText, {QStringLiteral("c")});
+    writeCatalog(kPython, QStringLiteral("P2"), kPPT, {QStringLiteral("s")});
+    start();
+    const QString kim = QStringLiteral("kim");
+    const QString adm = QStringLiteral("adm");
+    registerLearner(kim);
+    registerLearner(adm);
+    makeAdministrator(adm);
+    API_MySQLite db;
+    const QString odd = QStringLiteral("it's \"odd\"");
+    QVERIFY(db.UpdateRecord(kPython, kim, QStringLiteral("P1_a_page"), QStringLiteral("7")));
+    QVERIFY(db.UpdateRecord(kPython, kim, QStringLiteral("P2_c_status"), odd));
+    QVERIFY(db.UpdateRecord(kPythonPPT, kim, QStringLiteral("P2_s_page"), QStringLiteral("4")));
+    const QStringList columnsBefore = db.GetFieldList(kPython);
+    const QMap<QString, QString> kimBefore = snapshot(kim);
+    if (blockRebuild)
+        QVERIFY(exec(QStringLiteral("CREATE VIEW python_rebuild AS SELECT 1")));
+
+    QStringList p1{QStringLiteral("a"), QStringLiteral("b")};
+    QStringList expected = columnsBefore;
+    for (int i = 0; i < newClasses; ++i) {
+        const QString name = QStringLiteral("n%1").arg(i);
+        p1 << name;
+        for (const char *suffix : {"status", "page", "QA"})
+            expected << QStringLiteral("_P1_%1_%2").arg(name, QLatin1String(suffix));
+    }
+    expected << QStringLiteral("_P2_d_status") << QStringLiteral("_P2_d_page")
+             << QStringLiteral("_P2_d_QA");
+    writeCatalog(kPython, QStringLiteral("P1"), kText, p1);
+    writeCatalog(kPython, QStringLiteral("P2"), kText, {QStringLiteral("c"), QStringLiteral("d")});
+    {
+        const LogCapture log;
+        start();
+        QCOMPARE(log.contains(QStringLiteral("重建数据表python失败！")), blockRebuild);
+        const QStringList lines = log.text().split(QLatin1Char('\n'));
+        QVERIFY(lines.contains(QStringLiteral("向数据表python中添加字段_P1_n0_status")));
+        QVERIFY(lines.contains(QStringLiteral("向数据表python中添加字段_P2_d_QA")));
+    }
+
+    QCOMPARE(db.GetFieldList(kPython), expected);
+    QCOMPARE(rowCount(kPython), 2);
+    const QMap<QString, QString> kimAfter = snapshot(kim);
+    for (auto it = kimAfter.cbegin(); it != kimAfter.cend(); ++it)
+        QCOMPARE(it.value(), kimBefore.value(it.key(), QStringLiteral("0")));
+    QCOMPARE(kimAfter.value(QStringLiteral("python/_P2_c_status")), odd);
+    const QMap<QString, QString> admAfter = snapshot(adm);
+    QCOMPARE(admAfter.size(), kimAfter.size());
+    for (auto it = admAfter.cbegin(); it != admAfter.cend(); ++it)
+        QVERIFY2(it.value() == QLatin1String("-1"), qPrintable(it.key()));
+    // Progress goes on being written to the grown table.
+    QVERIFY(db.UpdateRecord(kPython, kim, QStringLiteral("P1_n1_page"), QStringLiteral("2")));
+    QCOMPARE(db.InquireDB_CLASS(kim, kPython, QStringLiteral("P1"), QStringLiteral("n1"),
+                                QStringLiteral("page")),
+             2);
 }
 
 VERODESK_TEST_MAIN(TestDatabaseCourse)

@@ -156,8 +156,13 @@ void TestDatabaseFailures::columnLimitOfOneSubject()
     {
         const LogCapture log;
         start();
-        QVERIFY(log.contains(QStringLiteral("向数据表python中添加字段_Big_c666_status 失败！")));
-        QVERIFY(log.contains(QStringLiteral("向数据表python中添加字段_More_mode 失败！")));
+        // One line names what the full table cannot hold; nothing is tried.
+        const QString full = QStringLiteral("数据表python已达到2000列上限，以下课程的进度不会保存：");
+        QCOMPARE(log.text().count(full), 1);
+        QVERIFY(log.contains(full + QStringLiteral("Big/c666,Big/c667,")));
+        QVERIFY(log.contains(QStringLiteral(",Big/c699,More")));
+        QVERIFY(!log.contains(QStringLiteral("向数据表python中添加字段_Big_c666_status")));
+        QVERIFY(!log.contains(QStringLiteral("失败！")));
     }
     API_MySQLite db;
     const QStringList columns = db.GetFieldList(kPython);
@@ -180,8 +185,14 @@ void TestDatabaseFailures::columnLimitOfOneSubject()
                                 QStringLiteral("c666"), QStringLiteral("page")),
              0);
 
-    // A start that again cannot add anything leaves the administrator alone.
-    start();
+    // A start that again cannot add anything leaves the administrator alone,
+    // and says once what is left out.
+    {
+        const LogCapture log;
+        start();
+        QCOMPARE(log.text().count(QStringLiteral("数据表python已达到2000列上限")), 1);
+        QVERIFY(!log.contains(QStringLiteral("失败！")));
+    }
     QCOMPARE(db.GetFieldList(kPython).size(), 2000);
     QCOMPARE(rawValue(kPython, QStringLiteral("_Big_c665_page"), QStringLiteral("adm")).toString(),
              QStringLiteral("5"));

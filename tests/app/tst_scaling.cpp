@@ -3,7 +3,9 @@
 #include "app/API_MyAPIs.h"
 #include "app/API_myclicktime.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -25,6 +27,9 @@ private slots:
     void designFont_data();
     void designFont();
     void clickGuard();
+    void waitKeepsEventsFlowing();
+    void waitSleepsWhileIdle_data();
+    void waitSleepsWhileIdle();
 };
 
 void TestScaling::factors()
@@ -195,6 +200,44 @@ void TestScaling::clickGuard()
     QCOMPARE(accepted, 0); // each refused press restarts the wait
     QTest::qWait(1100);
     QVERIFY(guard.isClick());
+}
+
+void TestScaling::waitKeepsEventsFlowing()
+{
+    bool timerRan = false;
+    bool postedRan = false;
+    QTimer::singleShot(20, this, [&] { timerRan = true; });
+    QMetaObject::invokeMethod(this, [&] { postedRan = true; }, Qt::QueuedConnection);
+    QElapsedTimer clock;
+    clock.start();
+    API_MyAPI::msleep(120);
+    QVERIFY(clock.elapsed() >= 120);
+    QVERIFY(timerRan);
+    QVERIFY(postedRan);
+}
+
+void TestScaling::waitSleepsWhileIdle_data()
+{
+    QTest::addColumn<int>("ms");
+    QTest::newRow("short") << 30;
+    QTest::newRow("longer than one slice") << 450;
+}
+
+// A wait with nothing to do wakes the event loop a few times, not in a spin.
+void TestScaling::waitSleepsWhileIdle()
+{
+    QFETCH(int, ms);
+    QCoreApplication::processEvents();
+    int wakes = 0;
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    const QMetaObject::Connection counting =
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [&] { ++wakes; });
+    QElapsedTimer clock;
+    clock.start();
+    API_MyAPI::msleep(ms);
+    disconnect(counting);
+    QVERIFY(clock.elapsed() >= ms);
+    QVERIFY2(wakes <= 2 * (ms / 200 + 1) + 4, qPrintable(QString::number(wakes)));
 }
 
 VERODESK_TEST_MAIN(TestScaling)
