@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/API_MyDataPool.h"
-#include "bubble/BubbleKind.h"
 
 #include <QByteArray>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
+
+enum class BubbleKind : quint8; // bubble/LessonMarkup.h
 
 class QColor;
 class QDir;
@@ -16,9 +18,8 @@ class QPushButton;
 class QWidget;
 
 // Utility object owned by every window: screen scaling and style helpers,
-// course files and deciphering, lesson markup. Only the scaling helpers are
-// defined in app/; the course-store and markup members are thin calls into
-// widget-free code in course/ and bubble/.
+// course files and deciphering, lesson markup. The course-store and markup
+// members are thin calls into the widget-free CourseStore and LessonMarkup.
 class API_MyAPI
 {
 public:

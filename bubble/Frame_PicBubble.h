@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bubble/BubbleKind.h"
+#include "bubble/LessonMarkup.h"
 
 #include <QLabel>
 #include <QPoint>
