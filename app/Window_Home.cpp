@@ -4,6 +4,7 @@
 #include "accounts/User_ResetPasswd.h"
 #include "app/Frame_APPButton.h"
 #include "app/Settings.h"
+#include "app/Version.h"
 #include "app/Window_NoviceTutorial.h"
 #include "course/Window_SubjectSelect.h"
 #include "update/Frame_UpData.h"
@@ -116,7 +117,7 @@ void HomePage::setSharedValues()
     API_MyDataPool::g_appName_font_size = int(m_api.fx * 20);
     API_MyDataPool::global_font_size_G = QFont(QStringLiteral("Nunito"), int(m_api.fx * 12), 50);
     API_MyDataPool::catalog_font = QStringLiteral("Piboto");
-    API_MyDataPool::software_version = QStringLiteral("1.4");
+    API_MyDataPool::software_version = QString::fromLatin1(Version::kNumber);
 }
 
 QString HomePage::detectLanguage(const QString &homePath, const QString &courseRoot,
