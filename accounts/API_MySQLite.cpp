@@ -1,9 +1,9 @@
 #include "accounts/API_MySQLite.h"
 
 #include "accounts/PasswordHash.h"
-#include "app/API_MyAPIs.h"
-#include "app/API_MyDataPool.h"
 #include "app/Settings.h"
+#include "app/SharedState.h"
+#include "course/CourseStore.h"
 
 #include <QDebug>
 #include <QDir>
@@ -882,11 +882,19 @@ void API_MySQLite::CreateSubjectTable()
     SchemaCache &cache = schema();
     cache.revalidate();
 
-    const QString root = Settings::courseRoot() + API_MyDataPool::language_G;
-    const QStringList subjects = API_MyAPI::GetChildrenDirList(QDir(root));
+    const auto childDirs = [](const QString &path) {
+        return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    };
+    const auto catalog = [](const QString &directory, const QString &label) {
+        const QStringList entries = CourseStore::readCatalog(directory);
+        qDebug() << "读取目录" << label << directory << entries.size();
+        return entries;
+    };
+
+    const QString root = Settings::courseRoot() + SharedState::language_G;
+    const QStringList subjects = childDirs(root);
     log(QStringLiteral("扫描到学科：") + subjects.join(QLatin1Char(',')));
 
-    const API_MyAPI api;
     const QStringList textSuffixes{fieldSuffixes.at(0), fieldSuffixes.at(1), fieldSuffixes.at(2)};
     const QStringList slideSuffixes{fieldSuffixes.at(0), fieldSuffixes.at(1)};
     const QString &page = fieldSuffixes.at(1);
@@ -915,7 +923,7 @@ void API_MySQLite::CreateSubjectTable()
         TableColumns slides(slidesName, subjectExists && cache.hasTable(slidesName));
 
         const QString subjectDir = root + QLatin1Char('/') + subject;
-        const QStringList parts = API_MyAPI::GetChildrenDirList(QDir(subjectDir));
+        const QStringList parts = childDirs(subjectDir);
         for (const QString &part : parts) {
             const QString mode = modeColumn(part);
             if (!text.has(mode))
@@ -923,8 +931,8 @@ void API_MySQLite::CreateSubjectTable()
 
             const QString partDir = subjectDir + QLatin1Char('/') + part;
             const QString label = subject + QLatin1Char('/') + part;
-            const QStringList textClasses = api.GetCatalog(partDir + QLatin1String("/Text"), label);
-            const QStringList slideClasses = api.GetCatalog(partDir + QLatin1String("/PPT"), label);
+            const QStringList textClasses = catalog(partDir + QLatin1String("/Text"), label);
+            const QStringList slideClasses = catalog(partDir + QLatin1String("/PPT"), label);
 
             for (const QString &className : textClasses) {
                 if (text.has(progressColumn(part, className, page)))

@@ -1,7 +1,12 @@
 #include "app/API_MyAPIs.h"
 
+#include "app/Settings.h"
+#include "bubble/LessonMarkup.h"
+#include "course/CourseStore.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
@@ -132,4 +137,52 @@ void API_MyAPI::lableStySheet(QLabel *label, int x, int y, const QString &pictur
     label->lower();
     label->resize(int(float(pixmap.width()) * fx), int(float(pixmap.height()) * fy));
     label->move(int(float(x) * fxPos), int(float(y) * fyPos));
+}
+
+QStringList API_MyAPI::GetCatalog(const QString &directory, const QString &label) const
+{
+    const QStringList entries = CourseStore::readCatalog(directory);
+    qDebug() << "读取目录" << label << directory << entries.size();
+    return entries;
+}
+
+QString API_MyAPI::DocDecrypt(const QString &sourcePath)
+{
+    return CourseStore::decipherToTemporary(sourcePath, tempDocDecryptStrList, Settings::tempDir(),
+                                            Settings::documentKey());
+}
+
+void API_MyAPI::XorEncryAndDecry(const QByteArray &input, QByteArray &output, char key)
+{
+    CourseStore::xorBytes(input, output, key);
+}
+
+void API_MyAPI::clearTempDocDecryptStrList()
+{
+    tempDocDecryptStrList.clear();
+}
+
+QString API_MyAPI::ReadFileContent(const QString &path)
+{
+    return CourseStore::readTextFile(path);
+}
+
+void API_MyAPI::ResortFiles(QStringList &names)
+{
+    CourseStore::resortFiles(names);
+}
+
+QStringList API_MyAPI::GetSlideList(const QString &slideDirectory)
+{
+    return CourseStore::slideList(slideDirectory);
+}
+
+QString API_MyAPI::GetAnimationPartnerPath(const QString &slidePath)
+{
+    return CourseStore::animationPartnerPath(slidePath);
+}
+
+BubbleKind API_MyAPI::GetBubbleText(QString &text)
+{
+    return LessonMarkup::convertItem(text, API_MyDataPool::g_fontName);
 }

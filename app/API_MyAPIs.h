@@ -1,13 +1,15 @@
 #pragma once
 
 #include "app/API_MyDataPool.h"
-#include "bubble/BubbleKind.h"
 
 #include <QByteArray>
 #include <QFont>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
+
+enum class BubbleKind : quint8; // bubble/LessonMarkup.h
 
 // Every position and size is designed for this screen and scaled from it.
 namespace Design
@@ -23,9 +25,8 @@ class QPushButton;
 class QWidget;
 
 // Utility object owned by every window: screen scaling and style helpers,
-// course files and deciphering, lesson markup. Only the scaling helpers are
-// defined in app/; the course-store and markup members are thin calls into
-// widget-free code in course/ and bubble/.
+// course files and deciphering, lesson markup. The course-store and markup
+// members are thin calls into the widget-free CourseStore and LessonMarkup.
 class API_MyAPI
 {
 public:

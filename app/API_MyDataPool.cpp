@@ -21,16 +21,7 @@ struct PictureCollections {
 const PictureCollections kPictureCollections;
 } // namespace
 
-QString API_MyDataPool::user_name_G;
-QString API_MyDataPool::current_subject_name_G;
-QString API_MyDataPool::current_part_name_G;
-QString API_MyDataPool::language_G;
-QString API_MyDataPool::g_fontName;
-QString API_MyDataPool::catalog_font;
 QFont API_MyDataPool::global_font_size_G;
-int API_MyDataPool::g_appName_font_size = 0;
-QString API_MyDataPool::software_version;
-QString API_MyDataPool::current_page;
 
 API_MyDataPool::API_MyDataPool(QObject *parent)
     : QObject(parent), m_coursePath(Settings::courseRoot() + language_G)

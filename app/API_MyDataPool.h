@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SharedState.h"
+
 #include <QFont>
 #include <QObject>
 #include <QRect>
@@ -7,7 +9,7 @@
 
 // Process-wide state shared by all windows (static members, GUI thread only),
 // plus per-instance captures of the screen geometry and the course path.
-class API_MyDataPool : public QObject
+class API_MyDataPool : public QObject, public SharedState
 {
     Q_OBJECT
 public:
@@ -25,16 +27,7 @@ public:
     int screenWidth() const { return m_screenRect.right() - m_screenRect.left() + 1; }
     int screenHeight() const { return m_screenRect.bottom() - m_screenRect.top() + 1; }
 
-    static QString user_name_G;            // stored form; empty: nobody logged in
-    static QString current_subject_name_G;
-    static QString current_part_name_G;
-    static QString language_G;
-    static QString g_fontName;
-    static QString catalog_font;
     static QFont global_font_size_G;
-    static int g_appName_font_size;
-    static QString software_version;
-    static QString current_page;           // "home" or "teach"
 
 private:
     Q_DISABLE_COPY(API_MyDataPool)

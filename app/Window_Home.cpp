@@ -7,6 +7,7 @@
 #include "app/MessageBox.h"
 #include "app/PageBackground.h"
 #include "app/Settings.h"
+#include "app/Version.h"
 #include "app/Window_NoviceTutorial.h"
 #include "course/Window_SubjectSelect.h"
 #include "update/Frame_UpData.h"
@@ -117,7 +118,7 @@ void HomePage::setSharedValues()
     API_MyDataPool::g_appName_font_size = int(m_api.fx * 20);
     API_MyDataPool::global_font_size_G = m_api.designFont(QStringLiteral("Nunito"), 12, 50);
     API_MyDataPool::catalog_font = QStringLiteral("Piboto");
-    API_MyDataPool::software_version = QStringLiteral("1.4");
+    API_MyDataPool::software_version = QString::fromLatin1(Version::kNumber);
 }
 
 QString HomePage::detectLanguage(const QString &homePath, const QString &courseRoot,

@@ -2,7 +2,7 @@
 
 #include "app/API_MyAPIs.h"
 #include "app/API_MyDataPool.h"
-#include "bubble/BubbleKind.h"
+#include "bubble/LessonMarkup.h"
 
 #include <QPointer>
 #include <QScopedPointer>

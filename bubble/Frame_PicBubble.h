@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/API_MyAPIs.h"
-#include "bubble/BubbleKind.h"
+#include "bubble/LessonMarkup.h"
 
 #include <QLabel>
 #include <QPoint>

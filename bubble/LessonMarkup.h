@@ -1,10 +1,21 @@
 #pragma once
 
-#include "bubble/BubbleKind.h"
-
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+// Kind of a lesson item, recognised from its tag. 8 to 10 are unused.
+enum class BubbleKind : quint8 {
+    None = 0,
+    Text = 1,
+    Quiz = 2,
+    Picture = 3,
+    Gif = 4,
+    Video = 5,
+    Heading1 = 6,
+    Heading2 = 7,
+    Code = 11,
+};
 
 // Lesson markup of bubble-mode documents: splitting a document into items,
 // recognising and converting an item, and taking a converted quiz apart.

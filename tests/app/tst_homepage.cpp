@@ -5,6 +5,7 @@
 #include "app/Frame_APPButton.h"
 #include "app/MessageBox.h"
 #include "app/Settings.h"
+#include "app/Version.h"
 #include "app/Window_Home.h"
 #include "app/Window_NoviceTutorial.h"
 #include "course/Window_SubjectSelect.h"
@@ -104,7 +105,7 @@ private slots:
         QVERIFY(page.isReady());
         QCOMPARE(API_MyDataPool::language_G, QStringLiteral("en"));
         QCOMPARE(API_MyDataPool::current_page, QStringLiteral("home"));
-        QCOMPARE(API_MyDataPool::software_version, QStringLiteral("1.4"));
+        QCOMPARE(API_MyDataPool::software_version, QString::fromLatin1(Version::kNumber));
         QCOMPARE(API_MyDataPool::g_fontName, QStringLiteral("Nunito"));
         QCOMPARE(API_MyDataPool::catalog_font, QStringLiteral("Piboto"));
         QVERIFY(API_MyDataPool::user_name_G.isEmpty());
@@ -112,7 +113,7 @@ private slots:
         QVERIFY(page.windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(nameLabel(page)->text(), QStringLiteral("Please Login!"));
         QCOMPARE(page.findChild<QLabel *>(QStringLiteral("label_version"))->text(),
-                 QStringLiteral("V1.4"));
+                 QStringLiteral("V") + QString::fromLatin1(Version::kNumber));
         QCOMPARE(page.findChild<QTabWidget *>(QStringLiteral("tabW_APP"))->currentIndex(), 0);
         // The database start-up work follows the first frame.
         showAndSettle(page);

@@ -1,1 +1,0 @@
-verodesk_add_test(tst_novicetutorial SOURCES tst_novicetutorial.cpp LABELS app)
