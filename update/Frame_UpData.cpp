@@ -77,7 +77,15 @@ updata::updata(QWidget *parent) : QWidget(parent), ui(new Ui::Frame_UpData)
     startRequest(infoUrl);
 }
 
-updata::~updata() = default;
+updata::~updata()
+{
+    // unzip must be gone before its folder is removed, or it makes it again.
+    if (m_unzip && m_unzip->state() != QProcess::NotRunning) {
+        disconnect(m_unzip, nullptr, this, nullptr);
+        m_unzip->kill();
+        m_unzip->waitForFinished(5000);
+    }
+}
 
 void updata::setStallTimeoutMsForTests(int ms)
 {
