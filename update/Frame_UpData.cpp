@@ -94,7 +94,8 @@ void updata::setStallTimeoutMsForTests(int ms)
 
 void updata::setSizeLimitsForTests(qint64 informationBytes, qint64 packageBytes)
 {
-    s_informationLimit = informationBytes > 0 ? informationBytes : UpdateLogic::kMaxInformationBytes;
+    s_informationLimit =
+        informationBytes > 0 ? informationBytes : UpdateLogic::kMaxInformationBytes;
     s_packageLimit = packageBytes > 0 ? packageBytes : UpdateLogic::kMaxPackageBytes;
 }
 

@@ -130,19 +130,18 @@ bool UpdateServer::makeZip(const QString &zipPath, const QMap<QString, QByteArra
 {
     QTemporaryDir staging;
     // Arguments: the zip, then "file name" pairs, then "link name target" triples.
-    QStringList arguments{
-        QStringLiteral("-c"),
-        QStringLiteral("import sys, zipfile\n"
-                       "files = int(sys.argv[2])\n"
-                       "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-                       "    for i in range(3, 3 + 2 * files, 2):\n"
-                       "        z.write(sys.argv[i], arcname=sys.argv[i + 1])\n"
-                       "    for i in range(3 + 2 * files, len(sys.argv), 3):\n"
-                       "        info = zipfile.ZipInfo(sys.argv[i + 1])\n"
-                       "        info.create_system = 3\n"
-                       "        info.external_attr = 0o120777 << 16\n"
-                       "        z.writestr(info, sys.argv[i + 2])\n"),
-        zipPath, QString::number(entries.size())};
+    QStringList arguments{QStringLiteral("-c"),
+                          QStringLiteral("import sys, zipfile\n"
+                                         "files = int(sys.argv[2])\n"
+                                         "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                         "    for i in range(3, 3 + 2 * files, 2):\n"
+                                         "        z.write(sys.argv[i], arcname=sys.argv[i + 1])\n"
+                                         "    for i in range(3 + 2 * files, len(sys.argv), 3):\n"
+                                         "        info = zipfile.ZipInfo(sys.argv[i + 1])\n"
+                                         "        info.create_system = 3\n"
+                                         "        info.external_attr = 0o120777 << 16\n"
+                                         "        z.writestr(info, sys.argv[i + 2])\n"),
+                          zipPath, QString::number(entries.size())};
     int n = 0;
     for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
         const QString file = staging.filePath(QString::number(n++));

@@ -22,11 +22,11 @@ public:
     void stop();
     QString errorString() const { return m_error; }
 
-    QString root() const;                       // files served as /files/...
-    QString url(const QString &path) const;     // https://127.0.0.1:port/ + path
+    QString root() const;                        // files served as /files/...
+    QString url(const QString &path) const;      // https://127.0.0.1:port/ + path
     QString plainUrl(const QString &path) const; // http://127.0.0.1:port/ + path
-    QList<QSslCertificate> certificate() const; // to trust, or not
-    QStringList requests() const;               // "https /files/..." lines so far
+    QList<QSslCertificate> certificate() const;  // to trust, or not
+    QStringList requests() const;                // "https /files/..." lines so far
 
     // Trusts this server's certificate for every later connection.
     void trust() const;

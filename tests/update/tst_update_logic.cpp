@@ -343,18 +343,27 @@ void TestUpdateLogic::createFreshNeverFollowsLinks()
 
 void TestUpdateLogic::moveUnpackedProgram_data()
 {
-    QTest::addColumn<QString>("program"); // what the package left under the program's name
+    QTest::addColumn<QString>("program");  // what the package left under the program's name
     QTest::addColumn<QString>("existing"); // what is at the target
     QTest::addColumn<bool>("moved");
-    QTest::newRow("file, nothing at the target") << "file" << "nothing" << true;
-    QTest::newRow("file over an earlier program") << "file" << "file" << true;
-    QTest::newRow("file over a link to outside") << "file" << "link to a file" << true;
-    QTest::newRow("file over a link to a folder") << "file" << "link to a folder" << true;
-    QTest::newRow("file, a folder at the target") << "file" << "folder" << false;
-    QTest::newRow("link to a file") << "link to a file" << "nothing" << false;
-    QTest::newRow("link to a folder") << "link to a folder" << "nothing" << false;
-    QTest::newRow("folder") << "folder" << "nothing" << false;
-    QTest::newRow("missing") << "nothing" << "nothing" << false;
+    QTest::newRow("file, nothing at the target") << "file"
+                                                 << "nothing" << true;
+    QTest::newRow("file over an earlier program") << "file"
+                                                  << "file" << true;
+    QTest::newRow("file over a link to outside") << "file"
+                                                 << "link to a file" << true;
+    QTest::newRow("file over a link to a folder") << "file"
+                                                  << "link to a folder" << true;
+    QTest::newRow("file, a folder at the target") << "file"
+                                                  << "folder" << false;
+    QTest::newRow("link to a file") << "link to a file"
+                                    << "nothing" << false;
+    QTest::newRow("link to a folder") << "link to a folder"
+                                      << "nothing" << false;
+    QTest::newRow("folder") << "folder"
+                            << "nothing" << false;
+    QTest::newRow("missing") << "nothing"
+                             << "nothing" << false;
 }
 
 void TestUpdateLogic::moveUnpackedProgram()

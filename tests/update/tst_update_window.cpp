@@ -614,32 +614,45 @@ void TestUpdateWindow::hostilePackages_data()
 
     // The program itself is sound here, so the update goes on, with a script
     // of its own.
-    QTest::newRow("restart.py link in the package")
-        << "" << "restart.py link"
-        << "files" << "files" << QStringList{question, restart};
+    QTest::newRow("restart.py link in the package") << ""
+                                                    << "restart.py link"
+                                                    << "files"
+                                                    << "files" << QStringList{question, restart};
     QTest::newRow("restart.py link left in the update folder")
-        << "restart.py link" << "good"
-        << "files" << "files" << QStringList{question, restart};
+        << "restart.py link"
+        << "good"
+        << "files"
+        << "files" << QStringList{question, restart};
 
     QTest::newRow("link folder left by an earlier package")
-        << "folder link" << "entry through the folder link"
-        << "files" << "files"
-        << QStringList{question, restart, QStringLiteral("Error: ") + kZip06};
+        << "folder link"
+        << "entry through the folder link"
+        << "files"
+        << "files" << QStringList{question, restart, QStringLiteral("Error: ") + kZip06};
     QTest::newRow("endless information file")
-        << "" << "good"
-        << "endless" << "files" << QStringList{QStringLiteral("Error: ") + kJson03};
-    QTest::newRow("endless package") << "" << "good"
-                                     << "files" << "endless" << QStringList{question, md5Error};
+        << ""
+        << "good"
+        << "endless"
+        << "files" << QStringList{QStringLiteral("Error: ") + kJson03};
+    QTest::newRow("endless package") << ""
+                                     << "good"
+                                     << "files"
+                                     << "endless" << QStringList{question, md5Error};
     QTest::newRow("package announced past the limit")
-        << "" << "good"
+        << ""
+        << "good"
         << "files" << QStringLiteral("announce/%1").arg(kPackageLimit * 4)
         << QStringList{question, md5Error};
     QTest::newRow("package larger than announced")
-        << "" << "good"
-        << "files" << "announce/100" // the package is a few hundred bytes
+        << ""
+        << "good"
+        << "files"
+        << "announce/100" // the package is a few hundred bytes
         << QStringList{question, md5Error};
-    QTest::newRow("plain-HTTP link") << "" << "good"
-                                     << "files" << "plain" << QStringList{question, md5Error};
+    QTest::newRow("plain-HTTP link") << ""
+                                     << "good"
+                                     << "files"
+                                     << "plain" << QStringList{question, md5Error};
 }
 
 void TestUpdateWindow::hostilePackages()
