@@ -30,6 +30,8 @@ const char kProgressStyle[] =
     "QProgressBar::chunk{background:rgba(255,255,255,100%);border-radius:0px;}";
 
 int s_stallTimeoutMs = updata::kStallTimeoutMs;
+qint64 s_informationLimit = UpdateLogic::kMaxInformationBytes;
+qint64 s_packageLimit = UpdateLogic::kMaxPackageBytes;
 
 // Texts from the version file are shown as they are, never as markup.
 QMessageBox::StandardButton askBox(QWidget *parent, const QString &title, const QString &text,
@@ -60,12 +62,14 @@ updata::updata(QWidget *parent) : QWidget(parent), ui(new Ui::Frame_UpData)
     ui->label->hide();
     ui->progressBar->hide();
 
+    m_informationLimit = s_informationLimit;
+    m_packageLimit = s_packageLimit;
     m_stallTimer.setSingleShot(true);
     m_stallTimer.setInterval(s_stallTimeoutMs);
     connect(&m_stallTimer, &QTimer::timeout, this, &updata::slot_stalled);
 
     const QUrl infoUrl(m_infoUrl);
-    if (!openOutputFile(infoUrl)) {
+    if (!checkOutputName(infoUrl) || !createOutputFile()) {
         showError(QString::fromLatin1(kPath04));
         finish();
         return;
@@ -73,14 +77,30 @@ updata::updata(QWidget *parent) : QWidget(parent), ui(new Ui::Frame_UpData)
     startRequest(infoUrl);
 }
 
-updata::~updata() = default;
+updata::~updata()
+{
+    // unzip must be gone before its folder is removed, or it makes it again.
+    if (m_unzip && m_unzip->state() != QProcess::NotRunning) {
+        disconnect(m_unzip, nullptr, this, nullptr);
+        m_unzip->kill();
+        m_unzip->waitForFinished(5000);
+    }
+}
 
 void updata::setStallTimeoutMsForTests(int ms)
 {
     s_stallTimeoutMs = ms > 0 ? ms : kStallTimeoutMs;
 }
 
-bool updata::openOutputFile(const QUrl &url)
+void updata::setSizeLimitsForTests(qint64 informationBytes, qint64 packageBytes)
+{
+    s_informationLimit =
+        informationBytes > 0 ? informationBytes : UpdateLogic::kMaxInformationBytes;
+    s_packageLimit = packageBytes > 0 ? packageBytes : UpdateLogic::kMaxPackageBytes;
+}
+
+// Only checks and names the output file; nothing is created yet.
+bool updata::checkOutputName(const QUrl &url)
 {
     const QString name = UpdateLogic::fileNameFromUrl(url);
     if (!UpdateLogic::isSafeFileName(name)) {
@@ -89,7 +109,7 @@ bool updata::openOutputFile(const QUrl &url)
         return false;
     }
 
-    const QString target = (m_stage == Stage::Information ? m_jsonDir : m_packageDir) + name;
+    m_outputPath = (m_stage == Stage::Information ? m_jsonDir : m_packageDir) + name;
     if (!UpdateLogic::isInformationFileName(name) && !UpdateLogic::isPackageFileName(name)) {
         showError(QString::fromLatin1(kZip06));
         return false;
@@ -99,9 +119,13 @@ bool updata::openOutputFile(const QUrl &url)
         m_programFileName = UpdateLogic::programFileNameOf(name);
     }
 
-    m_file.setFileName(target);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qDebug() << "无法打开输出文件:" << target << m_file.errorString();
+    return true;
+}
+
+bool updata::createOutputFile()
+{
+    if (!UpdateLogic::createFresh(&m_file, m_outputPath)) {
+        qDebug() << "无法打开输出文件:" << m_outputPath << m_file.errorString();
         showError(QString::fromLatin1(kJsonPath01));
         return false;
     }
@@ -116,9 +140,12 @@ void updata::startRequest(const QUrl &url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     m_replyFailed = false;
+    m_tooLarge = false;
+    m_received = 0;
     m_reply = m_manager->get(request);
     connect(m_reply, &QNetworkReply::finished, this, &updata::httpFinished);
     connect(m_reply, &QIODevice::readyRead, this, &updata::httpReadyRead);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &updata::slot_metaDataChanged);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &updata::doPorcessDownloadProgress);
     connect(m_reply, &QNetworkReply::errorOccurred, this, &updata::NetWorkError);
     m_stallTimer.setInterval(s_stallTimeoutMs);
@@ -143,13 +170,52 @@ void updata::releaseRequest()
 
 void updata::httpReadyRead()
 {
-    if (!m_reply)
+    if (!m_reply || m_tooLarge)
         return;
     m_stallTimer.start();
-    const QByteArray data = m_reply->readAll();
+    takeData(m_reply->readAll());
+}
+
+// Writes what arrived, unless it takes the download past its limit.
+bool updata::takeData(const QByteArray &data)
+{
+    m_received += data.size();
+    const qint64 limit = m_stage == Stage::Information ? m_informationLimit : m_packageLimit;
+    if (UpdateLogic::exceedsLimit(-1, m_received, limit)) {
+        refuseTooLarge();
+        return false;
+    }
     if (m_file.isOpen() && m_file.write(data) != data.size()) {
         qDebug() << "写入下载文件失败:" << m_file.errorString();
         m_replyFailed = true;
+        return false;
+    }
+    return true;
+}
+
+void updata::slot_metaDataChanged()
+{
+    if (!m_reply || m_tooLarge)
+        return;
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    const qint64 limit = m_stage == Stage::Information ? m_informationLimit : m_packageLimit;
+    if (length.isValid() && UpdateLogic::exceedsLimit(length.toLongLong(), m_received, limit))
+        refuseTooLarge();
+}
+
+void updata::refuseTooLarge()
+{
+    qDebug() << "下载超过大小上限，终止:" << m_outputPath << m_received;
+    m_tooLarge = true;
+    m_replyFailed = true;
+    m_stallTimer.stop();
+    if (m_file.isOpen())
+        m_file.close();
+    QFile::remove(m_outputPath);
+    if (m_reply) {
+        disconnect(m_reply, &QIODevice::readyRead, this, &updata::httpReadyRead);
+        // Not from inside the reply's own signal: its finish opens a box.
+        QMetaObject::invokeMethod(m_reply, &QNetworkReply::abort, Qt::QueuedConnection);
     }
 }
 
@@ -157,7 +223,7 @@ void updata::doPorcessDownloadProgress(qint64 bytesReceived, qint64 bytesTotal)
 {
     Q_UNUSED(bytesReceived)
     Q_UNUSED(bytesTotal)
-    if (m_reply)
+    if (m_reply && !m_tooLarge)
         m_stallTimer.start();
 }
 
@@ -182,11 +248,9 @@ void updata::httpFinished()
     m_stallTimer.stop();
     if (m_reply->error() != QNetworkReply::NoError)
         m_replyFailed = true;
-    if (m_file.isOpen()) {
+    if (m_file.isOpen() && !m_tooLarge) {
         const QByteArray rest = m_reply->isOpen() ? m_reply->readAll() : QByteArray();
-        if (m_file.write(rest) != rest.size())
-            m_replyFailed = true;
-        if (!m_file.flush())
+        if (takeData(rest) && !m_file.flush())
             m_replyFailed = true;
         m_file.close();
     }
@@ -199,18 +263,24 @@ void updata::httpFinished()
 
 void updata::evaluateInformation()
 {
-    QFile file(m_file.fileName());
+    // A transfer that broke off, stalled or grew too large is a failed
+    // download, even when what arrived happens to parse.
+    if (m_replyFailed) {
+        QFile::remove(m_outputPath);
+        showError(QString::fromLatin1(kJson03));
+        finish();
+        return;
+    }
+    QFile file(m_outputPath);
     if (!file.open(QIODevice::ReadOnly)) {
         showError(QString::fromLatin1(kJson02));
         finish();
         return;
     }
-    const QByteArray content = file.readAll();
+    const QByteArray content = file.read(m_informationLimit + 1);
     file.close();
 
-    // A transfer that broke off or stalled is a failed download, even when
-    // what arrived happens to parse.
-    if (m_replyFailed ||
+    if (content.size() > m_informationLimit ||
         UpdateLogic::parseVersionInfo(content, &m_info) != UpdateLogic::InfoResult::Ok) {
         showError(QString::fromLatin1(kJson03));
         finish();
@@ -249,14 +319,17 @@ void updata::slot_downSoftware()
         return;
 
     const QUrl link(m_info.link);
-    if (!openOutputFile(link)) {
+    if (!checkOutputName(link)) {
         finish();
         return;
     }
     if (link.scheme() != QLatin1String("https")) {
         qDebug() << "软件包地址不是HTTPS，拒绝下载:" << m_info.link;
-        m_file.close();
         showError(QString::fromLatin1(kMd505));
+        finish();
+        return;
+    }
+    if (!createOutputFile()) {
         finish();
         return;
     }
@@ -274,13 +347,14 @@ void updata::slot_downSoftware()
 
 void updata::checkAndInstallPackage()
 {
-    const QString packagePath = m_file.fileName();
+    const QString packagePath = m_outputPath;
     const bool failed = m_replyFailed;
     releaseRequest();
 
     const QString digest = failed ? QString() : UpdateLogic::fileMd5Hex(packagePath);
     if (!UpdateLogic::digestMatches(digest, m_info.md5)) {
         qDebug() << "MD5不一致:" << digest << m_info.md5;
+        discardPackage();
         showError(QString::fromLatin1(kMd505));
         finish();
         return;
@@ -306,9 +380,18 @@ void updata::checkAndInstallPackage()
             QFile::remove(earlier);
     }
 
+    m_unpackDir.reset(new QTemporaryDir(m_packageDir + QStringLiteral(".unpack-XXXXXX")));
+    if (!m_unpackDir->isValid()) {
+        qDebug() << "无法创建解压目录:" << m_unpackDir->errorString();
+        discardPackage();
+        showError(QString::fromLatin1(kZip06));
+        finish();
+        return;
+    }
+
     m_unzip = new QProcess(this);
     m_unzip->setProgram(QStringLiteral("unzip"));
-    m_unzip->setArguments({QStringLiteral("-d"), m_packageDir, packagePath});
+    m_unzip->setArguments({QStringLiteral("-d"), m_unpackDir->path(), packagePath});
     // Without a terminal unzip must not wait for a "replace?" answer.
     m_unzip->setStandardInputFile(QProcess::nullDevice());
     m_unzip->setStandardOutputFile(QProcess::nullDevice());
@@ -323,11 +406,18 @@ void updata::slot_unzipFinished(int exitCode, QProcess::ExitStatus status)
 {
     if (m_closed)
         return;
+    const QString unpackDir = m_unpackDir ? m_unpackDir->path() : QString();
     const bool unpacked =
-        UpdateLogic::unpackSucceeded(status == QProcess::NormalExit, exitCode, m_packageDir,
-                                     m_programFileName, Settings::programName());
+        !unpackDir.isEmpty() &&
+        UpdateLogic::unpackSucceeded(status == QProcess::NormalExit, exitCode, unpackDir,
+                                     m_programFileName, Settings::programName()) &&
+        UpdateLogic::moveUnpackedProgram(unpackDir, Settings::programName(),
+                                         m_packageDir + Settings::programName());
+    m_programMoved = unpacked;
+    m_unpackDir.reset();
     if (!unpacked) {
         qDebug() << "解压失败:" << exitCode << status << m_programFileName;
+        discardPackage();
         showError(QString::fromLatin1(kZip06));
         finish();
         return;
@@ -340,6 +430,7 @@ void updata::slot_unzipError(QProcess::ProcessError error)
     if (m_closed || error != QProcess::FailedToStart)
         return;
     qDebug() << "无法启动unzip";
+    discardPackage();
     showError(QString::fromLatin1(kZip06));
     finish();
 }
@@ -350,10 +441,14 @@ void updata::runRestartScript()
     const QByteArray text =
         UpdateLogic::restartScript(m_packageDir, Settings::installDir(), Settings::programName())
             .toUtf8();
-    QFile script(scriptPath);
-    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        script.write(text) != text.size() || !script.flush()) {
+    // Never through a link or into a file someone else left at the name.
+    QFile script;
+    if (!UpdateLogic::createFresh(&script, scriptPath) || script.write(text) != text.size() ||
+        !script.flush()) {
         qDebug() << "无法写入重启脚本:" << scriptPath << script.errorString();
+        if (script.isOpen())
+            script.remove();
+        discardPackage();
         showError(QString::fromLatin1(kJsonPath01));
         finish();
         return;
@@ -362,10 +457,24 @@ void updata::runRestartScript()
 
     if (!QProcess::startDetached(QStringLiteral("python3"), {scriptPath})) {
         qDebug() << "无法启动python3运行重启脚本";
+        QFile::remove(scriptPath);
+        discardPackage();
+        showError(QString::fromLatin1(kJsonPath01));
         finish();
         return;
     }
     qDebug() << "重启脚本已启动:" << scriptPath;
+}
+
+// After a failure nothing of the package stays: the archive, its unpack
+// folder and the program taken from it.
+void updata::discardPackage()
+{
+    m_unpackDir.reset();
+    QFile::remove(m_outputPath);
+    if (m_programMoved)
+        QFile::remove(m_packageDir + Settings::programName());
+    m_programMoved = false;
 }
 
 void updata::showError(const QString &text)

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QScopedPointer>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -40,6 +41,9 @@ public:
 
     // Only tests shorten the stall limit; applies to windows made afterwards.
     static void setStallTimeoutMsForTests(int ms);
+    // Only tests shrink the size limits (0 or less: the usual limit again);
+    // applies to windows made afterwards.
+    static void setSizeLimitsForTests(qint64 informationBytes, qint64 packageBytes);
 
 signals:
     void signal_downSoftware();
@@ -60,14 +64,19 @@ private:
 
     enum class Stage { Information, Package, Installing };
 
-    bool openOutputFile(const QUrl &url);
+    bool checkOutputName(const QUrl &url);
+    bool createOutputFile();
     void startRequest(const QUrl &url);
+    bool takeData(const QByteArray &data);
+    void slot_metaDataChanged();
+    void refuseTooLarge();
     void releaseRequest();
     void evaluateInformation();
     void checkAndInstallPackage();
     void slot_unzipFinished(int exitCode, QProcess::ExitStatus status);
     void slot_unzipError(QProcess::ProcessError error);
     void runRestartScript();
+    void discardPackage();
     void slot_stalled();
     void showError(const QString &text);
     void finish();
@@ -82,13 +91,22 @@ private:
     UpdateLogic::VersionInfo m_info;
     QString m_packageFileName;
     QString m_programFileName;
+    QString m_outputPath;
+    qint64 m_informationLimit = UpdateLogic::kMaxInformationBytes;
+    qint64 m_packageLimit = UpdateLogic::kMaxPackageBytes;
 
     Stage m_stage = Stage::Information;
     QNetworkAccessManager *m_manager = nullptr;
     QPointer<QNetworkReply> m_reply;
     bool m_replyFailed = false;
+    bool m_tooLarge = false;
+    qint64 m_received = 0;
     QFile m_file;
     QTimer m_stallTimer;
     QProcess *m_unzip = nullptr;
+    // Each package unpacks into a new, empty folder of its own, so nothing an
+    // earlier package left (links included) can redirect its entries.
+    QScopedPointer<QTemporaryDir> m_unpackDir;
+    bool m_programMoved = false;
     bool m_closed = false;
 };

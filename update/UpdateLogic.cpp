@@ -52,7 +52,32 @@ bool isPlainScriptChar(QChar c)
            u == '@' || u == '=' || u == ' ';
 }
 
+// Removes the file or link (the link itself) at path; a real folder stays and
+// makes it fail.
+bool clearName(const QString &path)
+{
+    const QFileInfo entry(path);
+    if (!entry.isSymLink() && !entry.exists())
+        return true;
+    if (entry.isDir() && !entry.isSymLink())
+        return false;
+    return QFile::remove(path);
+}
+
 } // namespace
+
+bool exceedsLimit(qint64 announced, qint64 received, qint64 limit)
+{
+    return announced > limit || received > limit;
+}
+
+bool createFresh(QFile *file, const QString &path)
+{
+    if (!clearName(path))
+        return false;
+    file->setFileName(path);
+    return file->open(QIODevice::WriteOnly | QIODevice::NewOnly);
+}
 
 bool isNewerVersion(const QString &localVersion, const QString &remoteVersion)
 {
@@ -137,6 +162,18 @@ bool unpackSucceeded(bool normalExit, int exitCode, const QString &updateDir,
         return false;
     const QFileInfo program(updateDir + QLatin1Char('/') + programFileName);
     return program.isFile() && !program.isSymLink();
+}
+
+bool moveUnpackedProgram(const QString &unpackDir, const QString &programName,
+                         const QString &target)
+{
+    if (!isSafeFileName(programName))
+        return false;
+    const QString source = unpackDir + QLatin1Char('/') + programName;
+    const QFileInfo program(source);
+    if (!program.isFile() || program.isSymLink())
+        return false;
+    return clearName(target) && QFile::rename(source, target);
 }
 
 QString pythonStringLiteral(const QString &text)

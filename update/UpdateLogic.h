@@ -3,12 +3,30 @@
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
+#include <QtGlobal>
+
+class QFile;
 
 // The parts of the software update that need no window: version comparison,
 // naming of downloaded files, the digest check, reading the version
 // information, the unpack check and the restart script.
 namespace UpdateLogic
 {
+
+// No real information file or package comes near these sizes; a download
+// past them is refused, so an endless or huge reply cannot fill the disk or
+// the memory.
+constexpr qint64 kMaxInformationBytes = qint64(1) << 20;
+constexpr qint64 kMaxPackageBytes = qint64(512) << 20;
+
+// A transfer is too large once it has brought, or announced (announced < 0:
+// no length given), more than the limit.
+bool exceedsLimit(qint64 announced, qint64 received, qint64 limit);
+
+// Creates an empty file at path and opens it for writing. Whatever non-folder
+// entry is at the name goes first, and the file is created exclusively, so
+// nothing is ever written through a link left there.
+bool createFresh(QFile *file, const QString &path);
 
 // True when the installed version is lower than the published one. Versions
 // are compared as plain text, so "1.10" is not newer than "1.4".
@@ -55,6 +73,12 @@ InfoResult parseVersionInfo(const QByteArray &content, VersionInfo *info);
 // is now a regular file (not a link) in the update folder.
 bool unpackSucceeded(bool normalExit, int exitCode, const QString &updateDir,
                      const QString &programFileName, const QString &installedProgramName);
+
+// Moves the unpacked program (a regular file, never a link or a folder) from
+// the package's own unpack folder to target, replacing the file or link at
+// target without following it.
+bool moveUnpackedProgram(const QString &unpackDir, const QString &programName,
+                         const QString &target);
 
 // A Python string literal for any text: only plain characters are kept, the
 // rest is written as escapes, so nothing in a path can end the literal.

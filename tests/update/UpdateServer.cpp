@@ -100,6 +100,11 @@ QString UpdateServer::url(const QString &path) const
     return QStringLiteral("https://127.0.0.1:%1/").arg(m_httpsPort) + path;
 }
 
+QString UpdateServer::plainUrl(const QString &path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(m_httpPort) + path;
+}
+
 QList<QSslCertificate> UpdateServer::certificate() const
 {
     return QSslCertificate::fromPath(m_dir.filePath(QStringLiteral("cert.pem")));
@@ -120,15 +125,23 @@ void UpdateServer::trust() const
     QSslConfiguration::setDefaultConfiguration(configuration);
 }
 
-bool UpdateServer::makeZip(const QString &zipPath, const QMap<QString, QByteArray> &entries)
+bool UpdateServer::makeZip(const QString &zipPath, const QMap<QString, QByteArray> &entries,
+                           const QMap<QString, QString> &links)
 {
     QTemporaryDir staging;
+    // Arguments: the zip, then "file name" pairs, then "link name target" triples.
     QStringList arguments{QStringLiteral("-c"),
                           QStringLiteral("import sys, zipfile\n"
+                                         "files = int(sys.argv[2])\n"
                                          "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-                                         "    for i in range(2, len(sys.argv), 2):\n"
-                                         "        z.write(sys.argv[i], arcname=sys.argv[i + 1])\n"),
-                          zipPath};
+                                         "    for i in range(3, 3 + 2 * files, 2):\n"
+                                         "        z.write(sys.argv[i], arcname=sys.argv[i + 1])\n"
+                                         "    for i in range(3 + 2 * files, len(sys.argv), 3):\n"
+                                         "        info = zipfile.ZipInfo(sys.argv[i + 1])\n"
+                                         "        info.create_system = 3\n"
+                                         "        info.external_attr = 0o120777 << 16\n"
+                                         "        z.writestr(info, sys.argv[i + 2])\n"),
+                          zipPath, QString::number(entries.size())};
     int n = 0;
     for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
         const QString file = staging.filePath(QString::number(n++));
@@ -138,6 +151,8 @@ bool UpdateServer::makeZip(const QString &zipPath, const QMap<QString, QByteArra
         out.close();
         arguments << file << it.key();
     }
+    for (auto it = links.cbegin(); it != links.cend(); ++it)
+        arguments << QStringLiteral("link") << it.key() << it.value();
     QProcess process;
     process.start(realPython(), arguments);
     return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&

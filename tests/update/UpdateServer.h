@@ -22,18 +22,21 @@ public:
     void stop();
     QString errorString() const { return m_error; }
 
-    QString root() const;                       // files served as /files/...
-    QString url(const QString &path) const;     // https://127.0.0.1:port/ + path
-    QList<QSslCertificate> certificate() const; // to trust, or not
-    QStringList requests() const;               // "https /files/..." lines so far
+    QString root() const;                        // files served as /files/...
+    QString url(const QString &path) const;      // https://127.0.0.1:port/ + path
+    QString plainUrl(const QString &path) const; // http://127.0.0.1:port/ + path
+    QList<QSslCertificate> certificate() const;  // to trust, or not
+    QStringList requests() const;                // "https /files/..." lines so far
 
     // Trusts this server's certificate for every later connection.
     void trust() const;
 
     // Real python3, looked up before a test puts a stub first on PATH.
     static QString realPython();
-    // Writes a ZIP with the given entries; false on failure.
-    static bool makeZip(const QString &zipPath, const QMap<QString, QByteArray> &entries);
+    // Writes a ZIP with the given entries and symbolic links (name to
+    // target); false on failure.
+    static bool makeZip(const QString &zipPath, const QMap<QString, QByteArray> &entries,
+                        const QMap<QString, QString> &links = {});
 
 private:
     bool run(const QString &program, const QStringList &arguments);

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -27,7 +28,44 @@ private slots:
     void unpackCheck();
     void pythonLiteralRoundTrips_data();
     void pythonLiteralRoundTrips();
+    void sizeLimits_data();
+    void sizeLimits();
+    void createFreshNeverFollowsLinks_data();
+    void createFreshNeverFollowsLinks();
+    void moveUnpackedProgram_data();
+    void moveUnpackedProgram();
 };
+
+namespace
+{
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Puts at path: nothing, a file, a link to a file or folder outside, a
+// dangling link or a folder.
+bool place(const QString &kind, const QString &path, const QString &outsideFile,
+           const QString &outsideDir)
+{
+    if (kind == QLatin1String("nothing"))
+        return true;
+    if (kind == QLatin1String("file"))
+        return TestSupport::writeFile(path, "earlier");
+    if (kind == QLatin1String("link to a file"))
+        return QFile::link(outsideFile, path);
+    if (kind == QLatin1String("link to a folder"))
+        return QFile::link(outsideDir, path);
+    if (kind == QLatin1String("dangling link"))
+        return QFile::link(outsideDir + QStringLiteral("/missing"), path);
+    if (kind == QLatin1String("folder"))
+        return QDir().mkpath(path);
+    return false;
+}
+
+} // namespace
 
 void TestUpdateLogic::versions_data()
 {
@@ -241,6 +279,124 @@ void TestUpdateLogic::pythonLiteralRoundTrips()
     QCOMPARE(python.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()), text);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("PWNED"))));
+}
+
+void TestUpdateLogic::sizeLimits_data()
+{
+    QTest::addColumn<qint64>("announced");
+    QTest::addColumn<qint64>("received");
+    QTest::addColumn<bool>("tooLarge");
+    QTest::newRow("nothing yet, no length") << qint64(-1) << qint64(0) << false;
+    QTest::newRow("exactly the limit") << qint64(100) << qint64(100) << false;
+    QTest::newRow("one byte past, no length") << qint64(-1) << qint64(101) << true;
+    QTest::newRow("announced past the limit") << qint64(101) << qint64(0) << true;
+    QTest::newRow("received past a small announcement") << qint64(10) << qint64(101) << true;
+}
+
+void TestUpdateLogic::sizeLimits()
+{
+    QFETCH(qint64, announced);
+    QFETCH(qint64, received);
+    QFETCH(bool, tooLarge);
+    QCOMPARE(exceedsLimit(announced, received, 100), tooLarge);
+    QCOMPARE(kMaxInformationBytes, qint64(1024 * 1024));
+    QCOMPARE(kMaxPackageBytes, qint64(512) * 1024 * 1024);
+}
+
+void TestUpdateLogic::createFreshNeverFollowsLinks_data()
+{
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<bool>("created");
+    QTest::newRow("nothing") << "nothing" << true;
+    QTest::newRow("an earlier file") << "file" << true;
+    QTest::newRow("link to a file outside") << "link to a file" << true;
+    QTest::newRow("link to a folder outside") << "link to a folder" << true;
+    QTest::newRow("dangling link") << "dangling link" << true;
+    QTest::newRow("a real folder") << "folder" << false;
+}
+
+void TestUpdateLogic::createFreshNeverFollowsLinks()
+{
+    QFETCH(QString, existing);
+    QFETCH(bool, created);
+    QTemporaryDir dir;
+    const QString outsideDir = dir.filePath(QStringLiteral("outside"));
+    const QString outsideFile = outsideDir + QStringLiteral("/victim");
+    QVERIFY(TestSupport::writeFile(outsideFile, "victim"));
+    const QString path = dir.filePath(QStringLiteral("update/restart.py"));
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QVERIFY(place(existing, path, outsideFile, outsideDir));
+
+    QFile file;
+    QCOMPARE(createFresh(&file, path), created);
+    if (created) {
+        QCOMPARE(file.write("new"), qint64(3));
+        file.close();
+        const QFileInfo info(path);
+        QVERIFY(info.isFile() && !info.isSymLink());
+        QCOMPARE(contentOf(path), QByteArray("new"));
+    }
+    QCOMPARE(contentOf(outsideFile), QByteArray("victim"));
+    QCOMPARE(QDir(outsideDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("victim")});
+}
+
+void TestUpdateLogic::moveUnpackedProgram_data()
+{
+    QTest::addColumn<QString>("program");  // what the package left under the program's name
+    QTest::addColumn<QString>("existing"); // what is at the target
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("file, nothing at the target") << "file"
+                                                 << "nothing" << true;
+    QTest::newRow("file over an earlier program") << "file"
+                                                  << "file" << true;
+    QTest::newRow("file over a link to outside") << "file"
+                                                 << "link to a file" << true;
+    QTest::newRow("file over a link to a folder") << "file"
+                                                  << "link to a folder" << true;
+    QTest::newRow("file, a folder at the target") << "file"
+                                                  << "folder" << false;
+    QTest::newRow("link to a file") << "link to a file"
+                                    << "nothing" << false;
+    QTest::newRow("link to a folder") << "link to a folder"
+                                      << "nothing" << false;
+    QTest::newRow("folder") << "folder"
+                            << "nothing" << false;
+    QTest::newRow("missing") << "nothing"
+                             << "nothing" << false;
+}
+
+void TestUpdateLogic::moveUnpackedProgram()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, existing);
+    QFETCH(bool, moved);
+    QTemporaryDir dir;
+    const QString outsideDir = dir.filePath(QStringLiteral("outside"));
+    const QString outsideFile = outsideDir + QStringLiteral("/victim");
+    QVERIFY(TestSupport::writeFile(outsideFile, "victim"));
+    const QString unpack = dir.filePath(QStringLiteral("update/.unpack"));
+    const QString target = dir.filePath(QStringLiteral("update/Verodesk"));
+    QVERIFY(QDir().mkpath(unpack));
+    const QString source = unpack + QStringLiteral("/Verodesk");
+    if (program == QLatin1String("file"))
+        QVERIFY(TestSupport::writeFile(source, "new program"));
+    else
+        QVERIFY(place(program, source, outsideFile, outsideDir));
+    QVERIFY(place(existing, target, outsideFile, outsideDir));
+
+    QCOMPARE(UpdateLogic::moveUnpackedProgram(unpack, QStringLiteral("Verodesk"), target), moved);
+    if (moved) {
+        const QFileInfo info(target);
+        QVERIFY(info.isFile() && !info.isSymLink());
+        QCOMPARE(contentOf(target), QByteArray("new program"));
+        QVERIFY(!QFileInfo(source).exists());
+    } else if (existing == QLatin1String("nothing")) {
+        QVERIFY(!QFileInfo(target).exists() && !QFileInfo(target).isSymLink());
+    }
+    QCOMPARE(contentOf(outsideFile), QByteArray("victim"));
+    QCOMPARE(QDir(outsideDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("victim")});
 }
 
 VERODESK_TEST_MAIN(TestUpdateLogic)

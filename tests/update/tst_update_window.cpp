@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMap>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -30,6 +32,11 @@ const QString kZip06 =
 const QString kLatest = QStringLiteral("Currently the latest version！");
 const QString kRestart = QStringLiteral("Restart the software to complete the update？");
 
+// The package limit while hostile packages are tried (the real one is 512 MiB),
+// and the white space the server sends after an "endless" file.
+constexpr int kPackageLimit = 256 * 1024;
+constexpr int kEndlessTail = 16 << 20; // as update_server.py
+
 QString offer(const QString &version)
 {
     return QStringLiteral("The latest version is %1, is it updated now?").arg(version);
@@ -44,6 +51,27 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Every file below dir but outside skip, with a digest of its content.
+QMap<QString, QByteArray> contentsBelow(const QString &dir, const QString &skip)
+{
+    QMap<QString, QByteArray> contents;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.startsWith(skip))
+            contents.insert(path, QCryptographicHash::hash(readAll(path), QCryptographicHash::Md5));
+    }
+    return contents;
+}
+
+QStringList entriesOf(const QString &dir)
+{
+    QStringList names =
+        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
 }
 
 QSet<QString> filesBelow(const QString &dir)
@@ -85,6 +113,8 @@ private slots:
     void badInformation_data();
     void badInformation();
     void wholeUpdate();
+    void hostilePackages_data();
+    void hostilePackages();
 
 private:
     void publishInfo(const QString &caseDir, const QByteArray &json,
@@ -148,8 +178,14 @@ void TestUpdateWindow::init()
 {
     QDir update(Settings::updateDir());
     QVERIFY(update.exists());
-    for (const QString &name : update.entryList(QDir::Files | QDir::Hidden))
-        QVERIFY(update.remove(name));
+    for (const QString &name :
+         update.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QFileInfo entry(update.filePath(name));
+        if (entry.isDir() && !entry.isSymLink())
+            QVERIFY(QDir(entry.filePath()).removeRecursively());
+        else
+            QVERIFY(update.remove(name));
+    }
     QFile::remove(m_record);
     m_answerer = new TestSupport::MessageBoxAnswerer(this);
 }
@@ -161,6 +197,7 @@ void TestUpdateWindow::cleanup()
     QTRY_VERIFY(m_window.isNull());
     delete m_answerer;
     m_answerer = nullptr;
+    updata::setSizeLimitsForTests(0, 0);
     QCOMPARE(readAll(m_installed), QByteArray("installed program 1.4"));
 }
 
@@ -562,6 +599,149 @@ void TestUpdateWindow::wholeUpdate()
     QVERIFY(sawDownloading);
     // The script ends the program; until then the window stays.
     QVERIFY(window && window->isVisible() && !window->isClosed());
+}
+
+void TestUpdateWindow::hostilePackages_data()
+{
+    QTest::addColumn<QString>("leftover"); // what an earlier package left in the update folder
+    QTest::addColumn<QString>("contents"); // what the package holds
+    QTest::addColumn<QString>("infoRoute");
+    QTest::addColumn<QString>("packageRoute");
+    QTest::addColumn<QStringList>("expected");
+    const QString question = QStringLiteral("update: ") + offer("1.5");
+    const QString restart = QStringLiteral("update: ") + kRestart;
+    const QString md5Error = QStringLiteral("Error: ") + kMd505;
+
+    // The program itself is sound here, so the update goes on, with a script
+    // of its own.
+    QTest::newRow("restart.py link in the package") << ""
+                                                    << "restart.py link"
+                                                    << "files"
+                                                    << "files" << QStringList{question, restart};
+    QTest::newRow("restart.py link left in the update folder")
+        << "restart.py link"
+        << "good"
+        << "files"
+        << "files" << QStringList{question, restart};
+
+    QTest::newRow("link folder left by an earlier package")
+        << "folder link"
+        << "entry through the folder link"
+        << "files"
+        << "files" << QStringList{question, restart, QStringLiteral("Error: ") + kZip06};
+    QTest::newRow("endless information file")
+        << ""
+        << "good"
+        << "endless"
+        << "files" << QStringList{QStringLiteral("Error: ") + kJson03};
+    QTest::newRow("endless package") << ""
+                                     << "good"
+                                     << "files"
+                                     << "endless" << QStringList{question, md5Error};
+    QTest::newRow("package announced past the limit")
+        << ""
+        << "good"
+        << "files" << QStringLiteral("announce/%1").arg(kPackageLimit * 4)
+        << QStringList{question, md5Error};
+    QTest::newRow("package larger than announced")
+        << ""
+        << "good"
+        << "files"
+        << "announce/100" // the package is a few hundred bytes
+        << QStringList{question, md5Error};
+    QTest::newRow("plain-HTTP link") << ""
+                                     << "good"
+                                     << "files"
+                                     << "plain" << QStringList{question, md5Error};
+}
+
+void TestUpdateWindow::hostilePackages()
+{
+    QFETCH(QString, leftover);
+    QFETCH(QString, contents);
+    QFETCH(QString, infoRoute);
+    QFETCH(QString, packageRoute);
+    QFETCH(QStringList, expected);
+    const QString updateDir = Settings::updateDir();
+    const QString outside = TestSupport::dataRoot() + QStringLiteral("outside/");
+    const QString victim = outside + QStringLiteral("victim.py");
+    QVERIFY(TestSupport::writeFile(victim, "print('victim')\n"));
+
+    if (leftover == QLatin1String("restart.py link"))
+        QVERIFY(QFile::link(victim, updateDir + QStringLiteral("restart.py")));
+    else if (leftover == QLatin1String("folder link"))
+        QVERIFY(QFile::link(outside, updateDir + QStringLiteral("lib")));
+    const QStringList leftovers = entriesOf(updateDir);
+
+    QByteArray package = m_package;
+    if (contents != QLatin1String("good")) {
+        QMap<QString, QByteArray> entries;
+        QMap<QString, QString> links;
+        if (contents == QLatin1String("restart.py link")) {
+            entries.insert(QStringLiteral("Verodesk"), m_newProgram);
+            links.insert(QStringLiteral("restart.py"), victim);
+        } else {
+            entries.insert(QStringLiteral("lib/evil.py"), "print('evil')\n");
+        }
+        const QString zip = m_tmp.filePath(QStringLiteral("hostile.zip"));
+        QVERIFY(UpdateServer::makeZip(zip, entries, links));
+        package = readAll(zip);
+    }
+    QString digest = md5Of(package);
+    if (packageRoute == QLatin1String("endless")) // what a client without a limit would get
+        digest = md5Of(package + QByteArray(kEndlessTail, ' '));
+
+    const QString caseDir = QStringLiteral("hostile");
+    publishPackage(caseDir, QStringLiteral("Verodesk_1.5.zip"), package);
+    const QString rel = caseDir + QStringLiteral("/Verodesk_1.5.zip");
+    const QString link = packageRoute == QLatin1String("plain")
+                             ? m_server.plainUrl(QStringLiteral("files/") + rel)
+                             : m_server.url(packageRoute + QLatin1Char('/') + rel);
+    const QByteArray json = infoJson("1.5", link, digest);
+    // Valid JSON followed by endless white space: only a limit refuses it.
+    publishInfo(caseDir, json, infoRoute);
+    m_answerer->answerNext(QMessageBox::Yes);
+    m_answerer->answerNext(QMessageBox::Yes);
+
+    const QString everything = QDir(TestSupport::dataRoot() + QStringLiteral("..")).absolutePath();
+    const QMap<QString, QByteArray> before = contentsBelow(everything, updateDir);
+    updata::setSizeLimitsForTests(0, kPackageLimit);
+    const QPointer<updata> window = openWindow();
+    const bool scriptRuns = expected.size() == 2 && expected.last().endsWith(kRestart);
+    if (scriptRuns)
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_record), 20000);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 20000);
+
+    QCOMPARE(seenTexts(), expected);
+    for (const auto &seen : m_answerer->seen())
+        QCOMPARE(seen.icon, QMessageBox::Information);
+    QCOMPARE(contentsBelow(everything, updateDir), before);
+    QCOMPARE(readAll(victim), QByteArray("print('victim')\n"));
+    for (const QString &line : m_server.requests())
+        QVERIFY2(!line.startsWith(QLatin1String("http ")), qPrintable(line));
+
+    const QString script = updateDir + QStringLiteral("restart.py");
+    if (scriptRuns) {
+        QCOMPARE(readAll(m_record), script.toUtf8());
+        QVERIFY(!QFileInfo(script).isSymLink());
+        QCOMPARE(QString::fromUtf8(readAll(script)),
+                 UpdateLogic::restartScript(updateDir, Settings::installDir(),
+                                            QStringLiteral("Verodesk")));
+        QCOMPARE(readAll(updateDir + QStringLiteral("Verodesk")), m_newProgram);
+        QCOMPARE(entriesOf(updateDir),
+                 (QStringList{QStringLiteral("Verodesk"), QStringLiteral("Verodesk_1.5.zip"),
+                              QStringLiteral("restart.py"), QStringLiteral("version_info.json")}));
+        return;
+    }
+    // Nothing installed, no script run, and nothing of the package left.
+    QVERIFY(!QFile::exists(m_record));
+    QVERIFY(!QFileInfo::exists(updateDir + QStringLiteral("Verodesk")));
+    QStringList remaining = leftovers;
+    if (infoRoute != QLatin1String("endless"))
+        remaining << QStringLiteral("version_info.json");
+    remaining.sort();
+    QCOMPARE(entriesOf(updateDir), remaining);
 }
 
 VERODESK_TEST_MAIN(TestUpdateWindow)

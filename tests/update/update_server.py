@@ -9,6 +9,10 @@ second port, to see whether a client was sent there). Paths:
   /stall/REL            headers promise more than REL holds; sends REL, then stalls
   /slow/REL             sends REL in six pieces, 0.4 s apart
   /empty/ANY            200 with an empty body
+  /endless/REL          REL, then spaces with no length given, until the client
+                        hangs up (or ENDLESS_TAIL bytes, so a client without a
+                        limit still ends)
+  /announce/N/REL       Content-Length N, whatever REL holds (more or less)
 Every request is appended to --log as "<scheme> <path>". The two ports are
 written to --port-file as "<https> <http>" once both listen.
 """
@@ -21,6 +25,7 @@ import threading
 import time
 
 STOP = threading.Event()
+ENDLESS_TAIL = 16 << 20
 
 
 def make_handler(args, ports):
@@ -82,6 +87,30 @@ def make_handler(args, ports):
                     self.wfile.flush()
             elif kind == 'empty':
                 self.send(200, b'')
+            elif kind == 'endless':
+                body = self.file_body(self.path[len('/endless/'):]) or b''
+                self.send_response(200)
+                self.send_header('Connection', 'close')
+                self.end_headers()
+                self.close_connection = True
+                try:
+                    self.wfile.write(body)
+                    chunk = b' ' * 65536
+                    for _ in range(ENDLESS_TAIL // len(chunk)):
+                        self.wfile.write(chunk)
+                    self.wfile.flush()
+                except OSError:
+                    pass
+            elif kind == 'announce' and len(parts) == 3:
+                length = int(parts[1])
+                body = self.file_body(parts[2]) or b''
+                self.close_connection = True
+                try:
+                    self.send(200, body, length=length)
+                    if length > len(body):
+                        STOP.wait(120)
+                except OSError:
+                    pass
             else:
                 self.send(404, b'not found')
 
