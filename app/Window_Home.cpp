@@ -116,7 +116,7 @@ void HomePage::setSharedValues()
     API_MyDataPool::g_appName_font_size = int(m_api.fx * 20);
     API_MyDataPool::global_font_size_G = QFont(QStringLiteral("Nunito"), int(m_api.fx * 12), 50);
     API_MyDataPool::catalog_font = QStringLiteral("Piboto");
-    API_MyDataPool::software_version = QStringLiteral("1.4");
+    API_MyDataPool::software_version = QStringLiteral(VERODESK_VERSION);
 }
 
 QString HomePage::detectLanguage(const QString &homePath, const QString &courseRoot,
