@@ -71,6 +71,11 @@ QString APPButton::iconThemeDirectory() { return g_iconThemeDir; }
 
 void APPButton::setIconThemeDirectory(const QString &dir) { g_iconThemeDir = dir; }
 
+QString APPButton::ownIconPath(const QString &id)
+{
+    return QStringLiteral(":/UI/launcher/") + id + QStringLiteral(".png");
+}
+
 void APPButton::loadIcon()
 {
     if (m_iconLoaded)
@@ -104,14 +109,17 @@ QPixmap APPButton::themeIcon() const
         return canvas;
     }
 
-    // Desktops without that theme still have their own icon theme.
+    // Desktops without that theme still have their own icon theme, and
+    // where that has no such icon either, the program's own picture.
+    QPixmap picture;
     const QIcon icon = QIcon::fromTheme(m_iconName);
-    if (icon.isNull())
+    if (!icon.isNull())
+        picture = icon.pixmap(QSize(m, m));
+    if (picture.isNull())
+        picture = QPixmap(ownIconPath(m_id));
+    if (picture.isNull())
         return canvas;
-    const QPixmap themed = icon.pixmap(QSize(m, m));
-    if (themed.isNull())
-        return canvas;
-    const QPixmap scaled = themed.scaled(m, m, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QPixmap scaled = picture.scaled(m, m, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QPainter painter(&canvas);
     painter.drawPixmap((m - scaled.width()) / 2, (m - scaled.height()) / 2, scaled);
     return canvas;

@@ -38,6 +38,9 @@ public:
     // desktop's icon theme.
     static QString iconThemeDirectory();
     static void setIconThemeDirectory(const QString &dir);
+    // The program's own drawing of a launched program's icon, used when
+    // neither that folder nor the desktop's theme has the icon.
+    static QString ownIconPath(const QString &id);
 
 signals:
     void signal_appEnter();

@@ -1,6 +1,10 @@
+#include "app/BundledFonts.h"
+#include "app/CommandLine.h"
 #include "app/MessageBox.h"
 #include "app/QtSingleApplication.h"
 #include "app/Window_Home.h"
+
+#include <QTextStream>
 
 #include <cstdlib>
 
@@ -9,6 +13,17 @@ int main(int argc, char *argv[])
     // Nothing here draws with OpenGL; without this Qt loads GLX, Mesa and
     // LLVM for every top-level window, the largest part of start-up.
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+
+    // --version and --help answer before the single-instance lock is taken
+    // and without a display; a plain start skips even this.
+    if (argc > 1) {
+        const QCoreApplication probe(argc, argv);
+        QTextStream out(stdout);
+        const int status = CommandLine::handle(QCoreApplication::arguments(), out);
+        if (status >= 0)
+            return status;
+    }
+
     QtSingleApplication app(QStringLiteral("Verodesk"), argc, argv);
     if (app.isRunning()) {
         app.sendMessage(QStringLiteral("Verodesk_Active"), 1);
@@ -17,6 +32,7 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    BundledFonts::registerAll();
     HomePage home;
     // The language could not be decided; the message has been shown.
     if (!home.isReady())

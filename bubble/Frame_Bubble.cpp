@@ -1,5 +1,6 @@
 #include "bubble/Frame_Bubble.h"
 
+#include "app/BundledFonts.h"
 #include "bubble/CloseCodes.h"
 #include "bubble/Frame_PicBubble.h"
 #include "bubble/Learning_QAWindow.h"
@@ -111,7 +112,7 @@ void Bubble::buildText()
 void Bubble::buildCode()
 {
     auto *code = new QTextBrowser(this);
-    code->setFont(QFont(QStringLiteral("Source code pro"), 20, QFont::Normal));
+    code->setFont(BundledFonts::codeFont(20));
     code->setText(m_itemText);
     code->setLineWrapMode(QTextEdit::NoWrap);
     code->setFrameShape(QFrame::NoFrame);

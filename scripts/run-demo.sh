@@ -5,6 +5,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VERODESK_BUILD_DIR:-$here/build}"
 "$here/scripts/install-deps.sh"
+"$here/scripts/fetch-fonts.sh"
 "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 root="$build/demo-root"

@@ -177,6 +177,84 @@ private slots:
         QCOMPARE(m, int(API_MyAPI().fx * 150));
     }
 
+    // The program's own pictures come last: the fixed folder (here with
+    // "geany") and the desktop's theme (here with "thonny", in red) first.
+    void ownIconWhenNoThemeHasOne_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("own");
+        QTest::newRow("fixed folder first") << "geany_Geany_geany" << false;
+        QTest::newRow("desktop theme second") << "thonny_Thonny_thonny" << false;
+        const char *const entries[] = {
+            "arduino_Arduino_arduino", "lxterminal_Terminal_lxterminal",
+            "lxtask_Task Manager_utilities-system-monitor", "xarchiver_Archiver_xarchiver",
+            "galculator_Calculator_galculator", "pcmanfm_File Manager_user-file-manager",
+            "mousepad_Text Editor_mousepad", "vlc_VLC Player_vlc",
+            "chromium-browser_Chromium_chromium"};
+        for (const char *entry : entries)
+            QTest::newRow(entry) << entry << true;
+    }
+
+    void ownIconWhenNoThemeHasOne()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, own);
+        const QString folder = m_dir.path() + QStringLiteral("/fixed/");
+        QVERIFY(TestSupport::writeFile(folder + QStringLiteral("geany.svg"), kSvg));
+        APPButton::setIconThemeDirectory(folder);
+        const QString themes = m_dir.path() + QStringLiteral("/own-themes");
+        QVERIFY(TestSupport::writeFile(themes + QStringLiteral("/vdown/index.theme"),
+                                       "[Icon Theme]\nName=vdown\nDirectories=48/apps\n\n"
+                                       "[48/apps]\nSize=48\nType=Fixed\n"));
+        QImage red(48, 48, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        QVERIFY(QDir().mkpath(themes + QStringLiteral("/vdown/48/apps")));
+        QVERIFY(red.save(themes + QStringLiteral("/vdown/48/apps/thonny.png")));
+        QIcon::setThemeSearchPaths({themes});
+        QIcon::setThemeName(QStringLiteral("vdown"));
+
+        APPButton button(entry);
+        const QImage shown = icon(button)->pixmap(Qt::ReturnByValue).toImage();
+        const int m = int(API_MyAPI().fx * 150);
+        QCOMPARE(shown.size(), QSize(m, m));
+        const QColor centre = shown.pixelColor(m / 2, m / 2);
+        if (!own) {
+            QCOMPARE(centre, QColor(Qt::red));
+            return;
+        }
+        const QPixmap picture(APPButton::ownIconPath(button.id()));
+        QVERIFY2(!picture.isNull(), qPrintable(APPButton::ownIconPath(button.id())));
+        const QImage expected =
+            picture.scaled(m, m, Qt::KeepAspectRatio, Qt::SmoothTransformation).toImage();
+        QVERIFY(centre != QColor(Qt::red));
+        // Drawn whole: every pixel as in the program's picture.
+        for (int y = 0; y < m; ++y) {
+            for (int x = 0; x < m; ++x) {
+                const QColor a = shown.pixelColor(x, y);
+                const QColor b = expected.pixelColor(x, y);
+                const int diff = qMax(qMax(qAbs(a.red() - b.red()), qAbs(a.green() - b.green())),
+                                      qMax(qAbs(a.blue() - b.blue()), qAbs(a.alpha() - b.alpha())));
+                QVERIFY2(diff <= 2, qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+            }
+        }
+    }
+
+    // One own picture per program, each its own drawing.
+    void ownIconsDiffer()
+    {
+        const QStringList ids = {"thonny", "geany", "arduino", "lxterminal", "lxtask", "xarchiver",
+                                 "galculator", "pcmanfm", "mousepad", "vlc", "chromium-browser"};
+        QSet<QByteArray> seen;
+        for (const QString &id : ids) {
+            const QImage image(APPButton::ownIconPath(id));
+            QVERIFY2(!image.isNull(), qPrintable(id));
+            QCOMPARE(image.size(), QSize(150, 150));
+            seen.insert(QByteArray(reinterpret_cast<const char *>(image.constBits()),
+                                   int(image.sizeInBytes())));
+        }
+        QCOMPARE(seen.size(), ids.size());
+    }
+
     void iconsWaitWhenAsked()
     {
         APPButton button(QStringLiteral("quorvale_Qourvale_my-quorvale"), nullptr, false);

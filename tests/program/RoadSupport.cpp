@@ -1,5 +1,6 @@
 #include "RoadSupport.h"
 
+#include "app/BundledFonts.h"
 #include "app/Settings.h"
 
 #include <QCoreApplication>
@@ -159,6 +160,9 @@ int nameInkWidth(const QString &text)
     // The home page draws the name in "Nunito" at 20 points (the design
     // factor is 1 on a 1920 x 1080 screen), white on its blue top bar.
     // This process draws at 96 dpi; the program at the screen's own.
+    // The program's own Nunito is compiled in: draw with the same one.
+    static const QStringList bundled = BundledFonts::registerAll();
+    Q_UNUSED(bundled)
     const qreal dpi = QGuiApplication::primaryScreen()->physicalDotsPerInchX();
     QFont font(QStringLiteral("Nunito"));
     font.setPointSizeF(20 * dpi / 96);

@@ -41,6 +41,20 @@ QColor mix(const QColor &a, const QColor &b, double t)
                   m(a.alpha(), b.alpha()));
 }
 
+// Launcher icons: a round badge like the desktop's icon theme.
+void launcherBase(const QColor &top, const QColor &bottom, QPainter &p)
+{
+    const QRectF disc(5, 5, 140, 140);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 40));
+    p.drawEllipse(disc.translated(0, 3));
+    QLinearGradient lg(disc.topLeft(), disc.bottomLeft());
+    lg.setColorAt(0, top);
+    lg.setColorAt(1, bottom);
+    p.setBrush(lg);
+    p.drawEllipse(disc);
+}
+
 namespace {
 
 // Point of r given in fractions of its size.

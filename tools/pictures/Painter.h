@@ -82,7 +82,11 @@ QImage pageBackground(const QColor &topLeft, const QColor &bottomRight, quint32 
 // Friendly block robot head centred in r (used by the Quorvale pictures).
 void blockRobot(QPainter &p, const QRectF &r, bool withBody);
 
+// Launcher icons: a round badge with a top-to-bottom gradient, 150 x 150.
+void launcherBase(const QColor &top, const QColor &bottom, QPainter &p);
+
 void addHomePictures(Sheet &sheet);
+void addLauncherIcons(Sheet &sheet);
 void addOtherPictures(Sheet &sheet);
 
 }  // namespace pics

@@ -56,6 +56,7 @@ int main(int argc, char *argv[])
     pics::Sheet sheet;
     pics::addHomePictures(sheet);
     pics::addOtherPictures(sheet);
+    pics::addLauncherIcons(sheet);
 
     QMap<QString, QStringList> collections;
     qint64 total = 0;

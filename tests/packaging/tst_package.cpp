@@ -1,0 +1,176 @@
+#include "TestSupport.h"
+
+#include "app/Version.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+
+// Builds the package from this build tree, unpacks it and checks what it holds.
+class TestPackage : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_work;
+    QString m_deb;
+    QString m_root;
+    QStringList m_files;
+
+    static QString run(const QString &program, const QStringList &arguments, bool *ok)
+    {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(program, arguments);
+        *ok = process.waitForFinished(480000) && process.exitStatus() == QProcess::NormalExit
+              && process.exitCode() == 0;
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
+    QString field(const QString &name)
+    {
+        bool ok = false;
+        const QString value = run(QStringLiteral("dpkg-deb"), {"-f", m_deb, name}, &ok);
+        return ok ? value : QString();
+    }
+
+    QString unpacked(const QString &path) const
+    {
+        QFile file(m_root + path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_work.isValid());
+        bool ok = false;
+        const QString out = m_work.filePath(QStringLiteral("dist"));
+        m_deb = run(QStringLiteral(VERODESK_PACKAGE_SCRIPT),
+                    {qEnvironmentVariable("VERODESK_BUILD_DIR"), out}, &ok);
+        QVERIFY2(ok, "package.sh failed");
+        const QString arch = run(QStringLiteral("dpkg"), {"--print-architecture"}, &ok);
+        QVERIFY(ok);
+        QCOMPARE(m_deb, out + QStringLiteral("/verodesk_") + QString::fromLatin1(Version::kNumber)
+                            + QLatin1Char('_') + arch + QStringLiteral(".deb"));
+
+        m_root = m_work.filePath(QStringLiteral("root"));
+        run(QStringLiteral("dpkg-deb"), {"-x", m_deb, m_root}, &ok);
+        QVERIFY(ok);
+        QDirIterator it(m_root, QDir::Files | QDir::System | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            m_files << it.next().mid(m_root.size());
+    }
+
+    void files_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const char *path :
+             {"/usr/bin/Verodesk", "/usr/bin/verodesk-course",
+              "/usr/share/applications/verodesk.desktop", "/etc/xdg/autostart/verodesk.desktop",
+              "/usr/share/fontconfig/conf.avail/61-verodesk-piboto.conf",
+              "/etc/fonts/conf.d/61-verodesk-piboto.conf", "/usr/share/doc/verodesk/copyright",
+              "/usr/share/doc/verodesk/changelog.gz", "/usr/share/icons/hicolor/64x64/apps/verodesk.png",
+              "/usr/share/man/man1/Verodesk.1.gz", "/usr/share/man/man1/verodesk-course.1.gz"})
+            QTest::newRow(path) << path;
+    }
+
+    void files()
+    {
+        QFETCH(QString, path);
+        QVERIFY2(m_files.contains(path), qPrintable(m_files.join(QLatin1Char(' '))));
+    }
+
+    void nothingElseAndNothingUnderUsrLocal()
+    {
+        QCOMPARE(m_files.size(), 11);
+        for (const QString &path : qAsConst(m_files))
+            QVERIFY2(!path.startsWith(QLatin1String("/usr/local/")), qPrintable(path));
+    }
+
+    void packagedProgramIsThisVersion()
+    {
+        bool ok = false;
+        const QString printed = run(m_root + QStringLiteral("/usr/bin/Verodesk"), {"--version"}, &ok);
+        QVERIFY(ok);
+        QCOMPARE(printed, QStringLiteral("Verodesk ") + QString::fromLatin1(Version::kNumber));
+        QCOMPARE(field(QStringLiteral("Version")), QString::fromLatin1(Version::kNumber));
+    }
+
+    void depends_data()
+    {
+        QTest::addColumn<QString>("package");
+        // Run or loaded at run time.
+        for (const char *name : {"libqt5sql5-sqlite", "unzip", "python3", "psmisc",
+                                 "fonts-noto-cjk", "fonts-roboto-unhinted"})
+            QTest::newRow(name) << name;
+        // Found in the binaries.
+        for (const char *name : {"libc6", "libqt5core5a", "libqt5widgets5", "libqt5svg5",
+                                 "libqt5network5", "libqt5sql5", "libargon2-1"})
+            QTest::newRow(name) << name;
+    }
+
+    void depends()
+    {
+        QFETCH(QString, package);
+        QStringList names;
+        for (const QString &entry : field(QStringLiteral("Depends")).split(QLatin1Char(',')))
+            names << entry.trimmed().section(QLatin1Char(' '), 0, 0);
+        QVERIFY2(names.contains(package), qPrintable(names.join(QLatin1Char(' '))));
+    }
+
+    void entriesStartTheProgramByName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("menu") << "/usr/share/applications/verodesk.desktop";
+        QTest::newRow("autostart") << "/etc/xdg/autostart/verodesk.desktop";
+    }
+
+    void entriesStartTheProgramByName()
+    {
+        QFETCH(QString, path);
+        const QStringList lines = unpacked(path).split(QLatin1Char('\n'));
+        QCOMPARE(lines.first(), QStringLiteral("[Desktop Entry]"));
+        QVERIFY(lines.contains(QStringLiteral("Type=Application")));
+        // By name: an update in /usr/local/sbin comes first on PATH.
+        QVERIFY(lines.contains(QStringLiteral("Exec=Verodesk")));
+    }
+
+    void autostartIsAConffile()
+    {
+        QTemporaryDir control;
+        bool ok = false;
+        run(QStringLiteral("dpkg-deb"), {"-e", m_deb, control.path()}, &ok);
+        QVERIFY(ok);
+        QFile conffiles(control.filePath(QStringLiteral("conffiles")));
+        QVERIFY(conffiles.open(QIODevice::ReadOnly));
+        QCOMPARE(conffiles.readAll(), QByteArray("/etc/xdg/autostart/verodesk.desktop\n"));
+    }
+
+    void pibotoFallsBackToRoboto()
+    {
+        const QFileInfo link(m_root + QStringLiteral("/etc/fonts/conf.d/61-verodesk-piboto.conf"));
+        QVERIFY(link.isSymLink());
+        QCOMPARE(link.symLinkTarget(),
+                 QStringLiteral("/usr/share/fontconfig/conf.avail/61-verodesk-piboto.conf"));
+        const QString conf = unpacked(QStringLiteral("/usr/share/fontconfig/conf.avail/61-verodesk-piboto.conf"));
+        QVERIFY(conf.contains(QStringLiteral("<family>Piboto</family>")));
+        QVERIFY(conf.contains(QStringLiteral("<accept>\n      <family>Roboto</family>")));
+    }
+
+    void copyrightCarriesTheFontLicences()
+    {
+        const QString copyright = unpacked(QStringLiteral("/usr/share/doc/verodesk/copyright"));
+        QVERIFY(copyright.contains(QStringLiteral("@fontsource/nunito ")));
+        QVERIFY(copyright.contains(QStringLiteral("@fontsource/source-code-pro ")));
+        QVERIFY(copyright.contains(QStringLiteral("SIL OPEN FONT LICENSE Version 1.1")));
+        // Every line of the licence text is indented, empty ones written " .".
+        const int text = copyright.lastIndexOf(QStringLiteral("\nLicense: OFL-1.1\n "));
+        QVERIFY(text > 0);
+        for (const QString &line : copyright.mid(text + 18).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            QVERIFY2(line.startsWith(QLatin1Char(' ')), qPrintable(line));
+    }
+};
+
+VERODESK_TEST_MAIN(TestPackage)
+#include "tst_package.moc"
