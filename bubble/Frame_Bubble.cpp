@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -35,8 +36,15 @@ const char kCodeStyle[] =
     "/images/a/2.png);subcontrol-position:left;}QScrollBar::add-page:horizontal,QScrollBar::sub-"
     "page:horizontal{background:rgba(199,246,255,0%);border-radius:4px;}";
 
+// Design sizes inside a bubble; they scale with fx like the bubble's width.
 const int kAvatarSize = 80;
 const int kAvatarX = 20;
+const int kContentGap = 21;    // avatar's right edge to the content
+const int kContentRaise = 9;   // content starts this far above the avatar's bottom
+const int kBubblePadding = 10; // white margin painted around the content
+const int kCodePoints = 20;
+// Code lines up to this many characters fit the bubble without scrolling.
+const int kCodeColumns = 50;
 
 } // namespace
 
@@ -53,11 +61,12 @@ Bubble::Bubble(const QString &classFolder, const QString &itemText, QWidget *par
     const QString avatarPath =
         QFile::exists(robot) ? robot : QStringLiteral(":/source/avatar_default.jpg");
     m_avatar = new QLabel(this);
+    const int avatarSize = scaled(kAvatarSize);
     m_avatar->setPixmap(
         QPixmap(avatarPath)
-            .scaled(kAvatarSize, kAvatarSize, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    m_avatar->setFixedSize(kAvatarSize, kAvatarSize);
-    m_avatar->move(kAvatarX, 0);
+            .scaled(avatarSize, avatarSize, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    m_avatar->setFixedSize(avatarSize, avatarSize);
+    m_avatar->move(scaled(kAvatarX), 0);
 
     m_kind = API_MyAPI::GetBubbleText(m_itemText);
     switch (m_kind) {
@@ -112,14 +121,15 @@ void Bubble::buildText()
 void Bubble::buildCode()
 {
     auto *code = new QTextBrowser(this);
-    code->setFont(BundledFonts::codeFont(20));
+    code->setFixedWidth(int(580 * api.fx));
+    code->setStyleSheet(QString::fromLatin1(kCodeStyle));
+    fitCodeFont(code, code->width() - 2 * int(code->document()->documentMargin()));
     code->setText(m_itemText);
+    // Longer lines scroll inside the bubble.
     code->setLineWrapMode(QTextEdit::NoWrap);
     code->setFrameShape(QFrame::NoFrame);
-    code->setFixedWidth(int(580 * api.fx));
     code->document()->setTextWidth(api.GetStringMaxWidth(code->toPlainText()));
     code->setFixedHeight(int(code->document()->size().height()) + 20);
-    code->setStyleSheet(QString::fromLatin1(kCodeStyle));
     placeContent(code);
 }
 
@@ -132,7 +142,7 @@ void Bubble::buildQuiz()
     m_reviewButton->show();
     placeContent(m_reviewButton);
     // The painted bubble is a little shorter than the button.
-    m_contentH = m_reviewButton->height() - 10;
+    m_contentH = m_reviewButton->height() - scaled(kBubblePadding);
 }
 
 void Bubble::buildPicture()
@@ -164,13 +174,33 @@ void Bubble::buildPicture()
 void Bubble::placeContent(QWidget *content)
 {
     const QRect avatar = m_avatar->geometry();
-    content->move(avatar.right() + 21, avatar.bottom() - 9);
+    content->move(avatar.right() + scaled(kContentGap), avatar.bottom() - scaled(kContentRaise));
     m_content = content;
     m_contentX = content->x();
     m_contentY = content->y();
     m_contentW = content->width();
     m_contentH = content->height();
-    setFixedHeight(content->height() + m_avatar->height() + 10);
+    setFixedHeight(content->height() + m_avatar->height() + scaled(kBubblePadding));
+}
+
+int Bubble::scaled(int design) const
+{
+    return int(float(design) * api.fx);
+}
+
+void Bubble::fitCodeFont(QWidget *code, int room) const
+{
+    // Where the family is missing, still a fixed-width face.
+    QFont font = BundledFonts::codeFont(kCodePoints);
+    // Shrunk until a line of the usual length fits the room, measured with
+    // the font as the widget resolves it.
+    const QString line(kCodeColumns, QLatin1Char('M'));
+    code->setFont(font);
+    while (font.pointSizeF() > 1.0
+           && QFontMetricsF(code->font()).horizontalAdvance(line) > room) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        code->setFont(font);
+    }
 }
 
 void Bubble::setHolderIgnoresMouse(bool ignore)
@@ -199,8 +229,9 @@ void Bubble::paintEvent(QPaintEvent *event)
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QBrush(Qt::white, Qt::SolidPattern));
-    painter.drawRoundedRect(m_contentX - 10, m_contentY - 10, m_contentW + 20, m_contentH + 20, 10,
-                            10);
+    const int pad = scaled(kBubblePadding);
+    painter.drawRoundedRect(m_contentX - pad, m_contentY - pad, m_contentW + 2 * pad,
+                            m_contentH + 2 * pad, pad, pad);
 }
 
 void Bubble::slot_CreatePicBrowserWindow()

@@ -59,6 +59,11 @@ private:
     void buildQuiz();
     void buildPicture();
     void placeContent(QWidget *content);
+    // A design length inside the bubble, scaled with its width.
+    int scaled(int design) const;
+    // Gives the code the largest font up to its design size in which lines
+    // of the usual length fit the room.
+    void fitCodeFont(QWidget *code, int room) const;
     void setHolderIgnoresMouse(bool ignore);
 
     QScopedPointer<Ui::Bubble> ui;

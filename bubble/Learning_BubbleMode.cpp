@@ -3,6 +3,7 @@
 #include "app/MessageBox.h"
 #include "app/PageBackground.h"
 #include "app/WindowDragger.h"
+#include "app/TextFit.h"
 #include "course/CourseStore.h"
 #include "app/API_myclicktime.h"
 #include "bubble/Frame_Bubble.h"
@@ -12,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QDebug>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QMessageBox>
@@ -103,7 +105,15 @@ void BubbleMode::initialise()
 
 void BubbleMode::centreTitle()
 {
-    m_titleLabel->setFixedWidth(width());
+    m_titleLabel->setText(m_title);
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    m_titleLabel->setFixedSize(width(), QFontMetrics(m_titleLabel->font()).height());
+    // A long title stays clear of the back button, shortened with its tooltip.
+    const int room = width() - 2 * (ui->btn_back->width() + int(10 * api.fx));
+    TextFit::fitLabel(m_titleLabel, m_title, room, 1);
+    // Only a shortened title takes the mouse, for its tooltip; presses still
+    // reach the window, which drags.
+    m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents, m_titleLabel->toolTip().isEmpty());
     m_titleLabel->move((width() - m_titleLabel->width()) / 2, int(10 * api.fx));
 }
 
@@ -111,13 +121,15 @@ void BubbleMode::setUpWindow()
 {
     setFixedSize(int(750 * api.fx), int(1000 * api.fy));
     API_MyAPI::msleep(100);
-    move(int(Design::kWidth * api.fx) - width(), 50);
-    // The title was placed while the window still had the form's width.
-    centreTitle();
+    // 50 from the top where the screen is tall enough, else as low as it fits.
+    move(int(Design::kWidth * api.fx) - width(),
+         qMax(0, qMin(50, pool.screenHeight() - height())));
 
     api.btnStyleSheet(ui->btn_back, 0, 0, QStringLiteral(":/UI/select/back.png"),
                       QStringLiteral(":/UI/select/back_hover.png"),
                       QStringLiteral(":/UI/select/back.png"));
+    // The title was placed while the window still had the form's width.
+    centreTitle();
     ui->btn_next->setStyleSheet(QString::fromLatin1(kNextStyle)
                                     .arg(int(20 * api.fx))
                                     .arg(int(8 * api.fx))
@@ -136,7 +148,7 @@ void BubbleMode::loadClass(const QString &subjectName, const QString &partName,
     ui->bubbleList->clear();
     m_itemList.clear();
 
-    m_titleLabel->setText(CourseStore::displayName(className));
+    m_title = CourseStore::displayName(className);
     centreTitle();
 
     m_classFolder = CourseStore::classFolder(

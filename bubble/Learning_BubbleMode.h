@@ -91,6 +91,7 @@ private:
     bool m_finished = false;
     clickTime *m_clickGuard = nullptr;
     QLabel *m_titleLabel = nullptr;
+    QString m_title;
     int m_questionId = 0;
     int m_currentIndex = 0;
     int m_olderIndex = -1;

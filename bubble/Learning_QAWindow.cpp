@@ -16,6 +16,7 @@
 #include <QMovie>
 #include <QPainter>
 #include <QPushButton>
+#include <QAbstractButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -23,6 +24,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+const int kTextMargin = 16;
+const int kOptionLetterPixels = 20;
 
 const char kBrowserStyle[] = "QTextBrowser{border-radius:10px;background-color: rgb(255,255,255);}";
 const char kPanelStyle[] = "QWidget{border-radius:10px;background-color: rgb(255,255,255);}";
@@ -119,6 +123,8 @@ QTextBrowser *QAWindow::makeBrowser(const QString &html)
     auto *browser = new QTextBrowser(this);
     browser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     browser->setFont(API_MyDataPool::global_font_size_G);
+    // Clear of the rounded corners of the white box.
+    browser->document()->setDocumentMargin(qMax(4, int(kTextMargin * m_api.fx)));
     browser->insertHtml(html);
     browser->setStyleSheet(QString::fromLatin1(kBrowserStyle));
     browser->setOpenLinks(false);
@@ -172,6 +178,13 @@ void QAWindow::buildRows()
     panelLayout->addLayout(submitRow);
     m_answerPanel->setFixedHeight(int(150 * m_api.fy));
     m_answerPanel->setStyleSheet(QString::fromLatin1(kPanelStyle));
+    // As large as the option texts of the question, which are written at this
+    // size; set after the panel's style so its polish keeps it.
+    QFont letter = font();
+    letter.setPixelSize(kOptionLetterPixels);
+    letter.setBold(true);
+    for (QAbstractButton *option : m_optionGroup->buttons())
+        option->setFont(letter);
     m_submitButton->setStyleSheet(QString::fromLatin1(kSubmitStyle)
                                       .arg(int(20 * m_api.fx))
                                       .arg(int(4 * m_api.fx))

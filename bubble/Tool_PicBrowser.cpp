@@ -13,6 +13,11 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+namespace
+{
+const int kPictureWindowSide = 1000;
+} // namespace
+
 PicBrowser::PicBrowser(const QString &classFolder, const QString &fileName, QWidget *parent)
     : QMainWindow(parent), ui(new Ui::PicBrowser)
 {
@@ -56,7 +61,8 @@ void PicBrowser::showPic(QString &fileNamePath)
     if (!m_scene)
         m_scene = new QGraphicsScene(this);
     m_scene->clear();
-    m_scene->addPixmap(QPixmap(fileNamePath));
+    const QPixmap picture(fileNamePath);
+    m_scene->addPixmap(picture);
     ui->view->setScene(m_scene);
     ui->view->show();
     ui->label->hide();
@@ -68,9 +74,25 @@ void PicBrowser::showPic(QString &fileNamePath)
         setCentralWidget(ui->view);
     }
     dropMovie();
-    resize(1000, 1000);
-    move(int(float((Design::kWidth - width()) / 2) * m_api.fx),
-         int(float((Design::kHeight - height()) / 2) * m_api.fy));
+    const QRect screen = m_api.dataPool.availableRect();
+    const QSize designed(kPictureWindowSide, kPictureWindowSide);
+    const QSize fitting = designed.boundedTo(screen.size());
+    resize(fitting);
+    if (fitting == designed)
+        move(int(float((Design::kWidth - width()) / 2) * m_api.fx),
+             int(float((Design::kHeight - height()) / 2) * m_api.fy));
+    else
+        move(screen.x() + (screen.width() - width()) / 2,
+             screen.y() + (screen.height() - height()) / 2);
+
+    // The whole picture at first; the wheel zooms from there.
+    const int frame = 2 * ui->view->frameWidth();
+    const QSize room(width() - frame, height() - frame);
+    qreal k = 1.0;
+    if (!picture.isNull())
+        k = qMin(k, qMin(qreal(room.width()) / picture.width(),
+                         qreal(room.height()) / picture.height()));
+    ui->view->setTransform(QTransform::fromScale(k, k));
 }
 
 void PicBrowser::showGif(QString &fileNamePath)

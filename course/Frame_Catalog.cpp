@@ -1,5 +1,6 @@
 #include "course/Frame_Catalog.h"
 
+#include "app/TextFit.h"
 #include "course/CourseStore.h"
 #include "ui_Frame_Catalog.h"
 
@@ -8,6 +9,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace {
@@ -15,6 +17,12 @@ namespace {
 const char kItemPicture[] = ":/UI/classList/itemBtn.png";
 const char kItemHoverPicture[] = ":/UI/classList/itemBtn_hover.png";
 const char kItemPressedPicture[] = ":/UI/classList/itemBtn_pressed.png";
+const char kFinishedPicture[] = ":/UI/classList/mark_finished.png";
+const char kStartedPicture[] = ":/UI/classList/mark_started.png";
+
+// Room between a title and the big number beside it.
+const int kTitleGap = 10;
+const int kTitleX = 30;
 
 // Design size of the entry picture, used when the picture cannot be loaded
 // so the entry still has a size in the list.
@@ -43,14 +51,25 @@ catalog::catalog(int index, const QString &subject, const QString &part, const Q
 
     m_api.setlabelText(ui->label_title, white, m_api.designFont(API_MyDataPool::catalog_font, 22, 50),
                        CourseStore::displayName(className));
-    m_api.setSizePos(ui->label_title, QStringLiteral("pos"), 30, 55, 0, 0);
+    m_api.setSizePos(ui->label_title, QStringLiteral("pos"), kTitleX, 55, 0, 0);
 
     m_api.setlabelText(ui->label_number, QColor(255, 255, 255, 50),
                        m_api.designFont(API_MyDataPool::catalog_font, 65, 75), number);
     // Two-digit numbers start further left so they stay on the picture.
-    m_api.setSizePos(ui->label_number, QStringLiteral("pos"), index <= 8 ? 450 : 420, 10, 0, 0);
+    const int numberX = index <= 8 ? 450 : 420;
+    m_api.setSizePos(ui->label_number, QStringLiteral("pos"), numberX, 10, 0, 0);
+    // A long title wraps, or is shortened, left of the big number.
+    TextFit::fitLabel(ui->label_title, CourseStore::displayName(className),
+                      int(float(numberX - kTitleX - kTitleGap) * m_api.fx), 2);
+    // The labels let the mouse through to the button, so it carries the tooltip.
+    ui->btn_enter->setToolTip(ui->label_title->toolTip());
 
-    for (QLabel *label : {ui->label_chapter, ui->label_title, ui->label_number}) {
+    m_mark = new QLabel(this);
+    m_mark->setObjectName(QStringLiteral("label_mark"));
+    m_mark->setScaledContents(true);
+    m_mark->hide();
+
+    for (QLabel *label : {ui->label_chapter, ui->label_title, ui->label_number, m_mark}) {
         // Inside a list view the labels draw with the view's text role.
         QPalette palette = label->palette();
         for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
@@ -63,6 +82,35 @@ catalog::catalog(int index, const QString &subject, const QString &part, const Q
 }
 
 catalog::~catalog() = default;
+
+catalog::Progress catalog::progressFor(int status, int page)
+{
+    if (status < 0 || page < 0)
+        return Progress::None;
+    if (status > 0)
+        return Progress::Finished;
+    return page > 0 ? Progress::Started : Progress::None;
+}
+
+void catalog::setProgress(Progress progress)
+{
+    m_progress = progress;
+    if (progress == Progress::None) {
+        m_mark->hide();
+        return;
+    }
+    const bool finished = progress == Progress::Finished;
+    const QPixmap picture(QString::fromLatin1(finished ? kFinishedPicture : kStartedPicture));
+    m_mark->setPixmap(picture);
+    const QSize size(int(float(picture.width()) * m_api.fx), int(float(picture.height()) * m_api.fy));
+    m_mark->setFixedSize(size);
+    // Beside the chapter label, on its middle line.
+    const QRect chapter = ui->label_chapter->geometry();
+    m_mark->move(chapter.right() + 1 + int(12.0f * m_api.fx),
+                 chapter.center().y() - size.height() / 2);
+    m_mark->show();
+    m_mark->raise();
+}
 
 QString catalog::chapterText(const QString &language, int index)
 {

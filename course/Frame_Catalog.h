@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
+
 namespace Ui {
 class catalog;
 }
@@ -20,8 +22,17 @@ public:
             QWidget *parent = nullptr);
     ~catalog() override;
 
+    // How far the learner got in the class, as the entry marks it.
+    enum class Progress { None, Started, Finished };
+
     int index() const { return m_index; }
     QString className() const { return m_className; }
+    Progress progress() const { return m_progress; }
+    void setProgress(Progress progress);
+
+    // Stored "status" and "page" of a class as a mark: administrators store -1
+    // and see none.
+    static Progress progressFor(int status, int page);
 
     // "第N节", "NO.N" or empty, for the given language and index.
     static QString chapterText(const QString &language, int index);
@@ -43,6 +54,8 @@ private:
     void setButtonPictures(const QString &normal, const QString &hover, const QString &pressed);
 
     QScopedPointer<Ui::catalog> ui;
+    QLabel *m_mark = nullptr;
+    Progress m_progress = Progress::None;
     API_MyAPI m_api;
     QString m_subject;
     QString m_part;

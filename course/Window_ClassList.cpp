@@ -1,6 +1,7 @@
 #include "course/Window_ClassList.h"
 
 #include "app/PageBackground.h"
+#include "app/TextFit.h"
 #include "course/CourseStore.h"
 #include "app/Settings.h"
 #include "bubble/Learning_BubbleMode.h"
@@ -156,15 +157,37 @@ void ClassList::buildEntries()
         ui->listWidget->addItem(item);
         ui->listWidget->setItemWidget(item, entry);
     }
+    refreshProgress();
     if (!m_catalog.isEmpty())
         showIntroduce(0);
+}
+
+void ClassList::refreshProgress()
+{
+    const QString table = m_bubbleShown ? m_subject : API_MySQLite::slideTable(m_subject);
+    const QString &user = API_MyDataPool::user_name_G;
+    for (int row = 0; row < ui->listWidget->count(); ++row) {
+        auto *entry = qobject_cast<catalog *>(ui->listWidget->itemWidget(ui->listWidget->item(row)));
+        if (!entry)
+            continue;
+        const int status = m_lite.InquireDB_CLASS(user, table, m_part, entry->className(),
+                                                  m_lite.fieldSuffixes.at(0));
+        const int page = m_lite.InquireDB_CLASS(user, table, m_part, entry->className(),
+                                                m_lite.fieldSuffixes.at(1));
+        entry->setProgress(catalog::progressFor(status, page));
+    }
 }
 
 void ClassList::showIntroduce(int index)
 {
     m_currentIndex = index;
     m_currentClass = m_catalog.value(index);
-    ui->label_title->setText(CourseStore::displayName(m_currentClass));
+    const QString title = CourseStore::displayName(m_currentClass);
+    const int panelWidth = ui->label_introduce->width();
+    ui->label_title->setText(title);
+    ui->label_title->setAlignment(Qt::AlignCenter);
+    ui->label_title->setFixedSize(panelWidth, QFontMetrics(ui->label_title->font()).height());
+    TextFit::fitLabel(ui->label_title, title, panelWidth, 2, Qt::AlignCenter);
 
     const QString source = CourseStore::classFolder(modePath(m_bubbleShown), m_currentClass)
         + QStringLiteral("/icon/") + m_currentClass + QStringLiteral(".png.et");
@@ -267,6 +290,7 @@ void ClassList::slot_enterNextClass()
 {
     ++m_currentIndex;
     if (m_currentIndex >= m_catalog.size()) {
+        refreshProgress();
         showFullScreen();
         return;
     }
@@ -277,6 +301,7 @@ void ClassList::slot_enterNextClass()
 void ClassList::slot_LearningWindowClose(bool classFinished)
 {
     Q_UNUSED(classFinished)
+    refreshProgress();
     showFullScreen();
 }
 

@@ -62,6 +62,8 @@ private:
     void setupWidgets();
     void showSwitchPicture();
     void buildEntries();
+    // Marks every entry with the learner's stored progress of its class.
+    void refreshProgress();
     void showIntroduce(int index);
     // Opens the lesson window of the current class in the stored mode;
     // false when the class could not be opened.

@@ -1,6 +1,7 @@
 #include "course/Window_SubjectSelect.h"
 
 #include "app/PageBackground.h"
+#include "app/TextFit.h"
 #include "course/CourseStore.h"
 #include "course/Window_ClassList.h"
 #include "ui_Window_SubjectSelect.h"
@@ -80,9 +81,14 @@ Window_SubjectSelect::Window_SubjectSelect(QWidget *parent)
         caption->setStyleSheet(QStringLiteral("color:rgb(255,255,255);"));
         caption->setAlignment(Qt::AlignCenter);
         caption->setText(CourseStore::displayName(part));
-        caption->setFixedSize(kCaptionWidth, captionHeight);
-        caption->move((m_btnWidth - kCaptionWidth) / 2,
-                      int(m_api.fy * 300.0f) + (m_btnHeight - captionHeight) / 2);
+        // Scaled like the button, so a caption that fits is not cut on a smaller screen.
+        caption->setFixedSize(int(float(kCaptionWidth) * m_api.fx), captionHeight);
+        // The button clips its caption: a longer one wraps, or is shortened, inside it.
+        TextFit::fitLabel(caption, CourseStore::displayName(part), m_btnWidth, 2, Qt::AlignCenter);
+        caption->move((m_btnWidth - caption->width()) / 2,
+                      int(m_api.fy * 300.0f) + (m_btnHeight - caption->height()) / 2);
+        // The caption lets the mouse through, so the button carries the tooltip.
+        button->setToolTip(caption->toolTip());
     }
 
     const bool slidable = m_partNames.size() > 3;

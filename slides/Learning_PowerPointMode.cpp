@@ -1,6 +1,7 @@
 #include "slides/Learning_PowerPointMode.h"
 
 #include "app/PageBackground.h"
+#include "app/TextFit.h"
 #include "app/WindowDragger.h"
 #include "course/CourseStore.h"
 #include "slides/API_myGifLabel.h"
@@ -19,8 +20,10 @@
 namespace {
 
 const QRect kAnimationBox(700, 230, 500, 351);
-const QSize kAnimationSize(500, 351);
 const QPoint kWindowPosition(550, 50);
+// The window as laid out around a slide of its full 1280 x 720 pixels.
+const QSize kWindowSize(1330, 930);
+const QRect kSlideBox(25, 70, 1280, 720);
 
 const char kProgressStyle[] =
     "QProgressBar{border-radius:3px;border:none;background:rgba(255,255,255,100%);}"
@@ -59,7 +62,8 @@ PowerPointMode::PowerPointMode(const QString &subject, const QString &part,
     m_gifLabel = new QLabel(ui->picture);
     m_gifLabel->setStyleSheet(QStringLiteral("background-color:#1d1d1d;"));
     m_gifLabel->setAlignment(Qt::AlignCenter);
-    m_gifLabel->setGeometry(kAnimationBox);
+    fitToScreen();
+    m_gifLabel->setGeometry(scaled(kAnimationBox));
     m_gifLabel->hide();
     m_playButton->setParent(ui->picture);
     m_playButton->hide();
@@ -73,7 +77,32 @@ PowerPointMode::PowerPointMode(const QString &subject, const QString &part,
     applyStyles();
     ui->picture->setFocus();
     API_MyAPI::msleep(100);
-    move(kWindowPosition);
+    // Where it was designed to be, moved in only as far as the screen needs.
+    const QRect screen = m_dataPool.availableRect();
+    move(qBound(screen.left(), kWindowPosition.x(), qMax(screen.left(), screen.right() + 1 - width())),
+         qBound(screen.top(), kWindowPosition.y(), qMax(screen.top(), screen.bottom() + 1 - height())));
+}
+
+void PowerPointMode::fitToScreen()
+{
+    // The slide keeps its 1280 x 720 pixels where the screen has room, and
+    // shrinks, keeping its shape, where it has not.
+    const QRect screen = m_dataPool.availableRect();
+    const int topGap = int(float(kWindowPosition.y()) * m_api.fy);
+    const qreal byWidth = qreal(screen.width()) / kWindowSize.width();
+    const qreal byHeight = qreal(screen.height() - topGap) / kWindowSize.height();
+    m_slideScale = qBound(0.1, qMin(byWidth, byHeight), 1.0);
+
+    const QRect slide = scaled(kSlideBox);
+    ui->picture->setGeometry(slide);
+    ui->label->setGeometry(0, 0, slide.width(), slide.height());
+    resize(int(kWindowSize.width() * m_slideScale), int(kWindowSize.height() * m_slideScale));
+}
+
+QRect PowerPointMode::scaled(const QRect &design) const
+{
+    return QRect(int(design.x() * m_slideScale), int(design.y() * m_slideScale),
+                 int(design.width() * m_slideScale), int(design.height() * m_slideScale));
 }
 
 PowerPointMode::~PowerPointMode()
@@ -91,8 +120,14 @@ void PowerPointMode::applyStyles()
 
     m_api.setlabelText(ui->label_title, Qt::white, m_api.designFont(API_MyDataPool::g_fontName, 20),
                        CourseStore::displayName(m_className));
+    // A long title stays clear of the back button, shortened with its tooltip.
+    TextFit::fitLabel(ui->label_title, CourseStore::displayName(m_className),
+                      width() - 2 * (ui->btn_back->geometry().right() + 1 + int(10 * fx)), 1);
     ui->label_title->move((width() - ui->label_title->width()) / 2, int(10 * fx));
-    ui->label_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Only a shortened title takes the mouse, for its tooltip; presses still
+    // reach the window, which drags.
+    ui->label_title->setAttribute(Qt::WA_TransparentForMouseEvents,
+                                  ui->label_title->toolTip().isEmpty());
 
     const QRect slide = ui->picture->geometry();
     ui->progressBar->setGeometry(slide.x(), slide.bottom() + 18, slide.width(),
@@ -113,8 +148,9 @@ void PowerPointMode::applyStyles()
     const QString play = QStringLiteral(":/UI/learning/btn_play.png");
     m_api.btnStyleSheet(m_playButton, 0, 0, play, QStringLiteral(":/UI/learning/btn_play_hover.png"),
                         play);
-    m_playButton->move(kAnimationBox.x() + (kAnimationBox.width() - m_playButton->width()) / 2,
-                       kAnimationBox.bottom() + 1 + 20);
+    const QRect box = scaled(kAnimationBox);
+    m_playButton->move(box.x() + (box.width() - m_playButton->width()) / 2,
+                       box.bottom() + 1 + int(20 * m_slideScale));
 
     ui->label_progress->setFont(m_api.designFont(API_MyDataPool::g_fontName, 18));
     QPalette palette = ui->label_progress->palette();
@@ -170,7 +206,7 @@ void PowerPointMode::showCurrentSlide()
 
     if (!m_partnerPath.isEmpty() && QFileInfo::exists(m_partnerPath)) {
         m_movie = new QMovie(m_partnerPath, QByteArray(), this);
-        m_movie->setScaledSize(kAnimationSize);
+        m_movie->setScaledSize(scaled(kAnimationBox).size());
         m_gifLabel->setMovie(m_movie);
         m_gifLabel->show();
         m_gifLabel->raise();

@@ -51,6 +51,8 @@ protected:
 private:
     Q_DISABLE_COPY(PowerPointMode)
 
+    void fitToScreen();
+    QRect scaled(const QRect &design) const;
     void applyStyles();
     void showCurrentSlide();
     void stopAnimation();
@@ -70,6 +72,8 @@ private:
     int m_currentIndex = 0;
     int m_slideCount = 0;
     int m_storedStatus = 0;
+    // Size of the window against its design size; below 1 on small screens.
+    qreal m_slideScale = 1.0;
     QString m_partnerPath;
 
     QMovie *m_movie = nullptr;

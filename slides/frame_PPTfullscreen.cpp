@@ -24,6 +24,19 @@ const char kPlayStyle[] =
 
 } // namespace
 
+// The view is laid out for the design screen and scaled to the real one, so
+// the slide, the animation box and its button stay on a smaller screen.
+QRect Frame_PPTFullScreen::onScreen(const QRect &design) const
+{
+    return QRect(int(float(design.x()) * m_api.fx), int(float(design.y()) * m_api.fy),
+                 int(float(design.width()) * m_api.fx), int(float(design.height()) * m_api.fy));
+}
+
+QSize Frame_PPTFullScreen::onScreen(const QSize &design) const
+{
+    return onScreen(QRect(QPoint(0, 0), design)).size();
+}
+
 Frame_PPTFullScreen::Frame_PPTFullScreen(const QString &slideDirectory, int index,
                                          QWidget *parent)
     : QWidget(parent), ui(new Ui::Frame_PPTFullScreen), m_slideDirectory(slideDirectory),
@@ -63,7 +76,7 @@ Frame_PPTFullScreen::~Frame_PPTFullScreen() = default;
 
 bool Frame_PPTFullScreen::isEnlarged() const
 {
-    return ui->label_gif->width() == kEnlargedBox.width();
+    return ui->label_gif->width() == onScreen(kEnlargedBox).width();
 }
 
 bool Frame_PPTFullScreen::partnerExists() const
@@ -78,18 +91,19 @@ void Frame_PPTFullScreen::showSlide()
     const QString partner = m_partnerList.at(m_currentIndex);
     m_partnerPath = partner.isEmpty() ? QString() : m_slideDirectory + partner;
     ui->label_pic->setPixmap(QPixmap(m_api.DocDecrypt(m_slidePath)));
-    ui->label_pic->setGeometry(kEnlargedBox);
+    ui->label_pic->setGeometry(onScreen(kEnlargedBox));
 }
 
 void Frame_PPTFullScreen::setUpAnimation()
 {
     API_MyAPI::msleep(100);
     m_movie = new QMovie(m_partnerPath, QByteArray(), this);
-    ui->label_gif->setGeometry(kNormalBox);
-    m_movie->setScaledSize(kNormalMovie);
+    ui->label_gif->setGeometry(onScreen(kNormalBox));
+    m_movie->setScaledSize(onScreen(kNormalMovie));
     ui->label_gif->setMovie(m_movie);
-    m_playButton->move(kNormalBox.x() + (kNormalBox.width() - m_playButton->width()) / 2,
-                       kNormalBox.bottom() + 1 + 20);
+    const QRect box = onScreen(kNormalBox);
+    m_playButton->move(box.x() + (box.width() - m_playButton->width()) / 2,
+                       box.bottom() + 1 + int(20 * m_api.fy));
     m_movie->start();
     ui->label_gif->show();
     m_playButton->show();
@@ -142,17 +156,17 @@ void Frame_PPTFullScreen::on_btn_playGif_clicked()
     if (!m_movie)
         return;
     m_playButton->hide();
-    ui->label_gif->setGeometry(kEnlargedBox);
-    m_movie->setScaledSize(kEnlargedMovie);
+    ui->label_gif->setGeometry(onScreen(kEnlargedBox));
+    m_movie->setScaledSize(onScreen(kEnlargedMovie));
     ui->label_gif->raise();
 }
 
 void Frame_PPTFullScreen::shrink()
 {
     m_playButton->show();
-    ui->label_gif->setGeometry(kNormalBox);
+    ui->label_gif->setGeometry(onScreen(kNormalBox));
     if (m_movie)
-        m_movie->setScaledSize(kNormalMovie);
+        m_movie->setScaledSize(onScreen(kNormalMovie));
 }
 
 void Frame_PPTFullScreen::on_btn_close_clicked()

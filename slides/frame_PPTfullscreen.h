@@ -47,6 +47,8 @@ private:
     void dropAnimation();
     void shrink();
     bool partnerExists() const;
+    QRect onScreen(const QRect &design) const;
+    QSize onScreen(const QSize &design) const;
 
     QScopedPointer<Ui::Frame_PPTFullScreen> ui;
     API_MyAPI m_api;

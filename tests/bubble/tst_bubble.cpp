@@ -40,6 +40,23 @@ int screenWidth()
     return QGuiApplication::primaryScreen()->geometry().width();
 }
 
+// A design length inside a bubble on this screen: 120 x 70 is where the
+// content starts at 1920 x 1080, and everything scales with the bubble's width.
+int scaled(int design)
+{
+    return int(float(design) * API_MyAPI().fx);
+}
+
+QPoint contentOrigin()
+{
+    return QPoint(scaled(20) + scaled(80) - 1 + scaled(21), scaled(80) - 1 - scaled(9));
+}
+
+int besideContent()
+{
+    return scaled(80) + scaled(10);
+}
+
 } // namespace
 
 class TestBubble : public QObject
@@ -139,9 +156,9 @@ void TestBubble::pictureSize()
     QCOMPARE(bubble->kind(), BubbleKind::Picture);
     QVERIFY(bubble->picture());
     QCOMPARE(bubble->picture()->size(), expected);
-    QCOMPARE(bubble->picture()->pos(), QPoint(120, 70));
-    QCOMPARE(bubble->contentRect(), QRect(QPoint(120, 70), expected));
-    QCOMPARE(bubble->height(), expected.height() + 90);
+    QCOMPARE(bubble->picture()->pos(), contentOrigin());
+    QCOMPARE(bubble->contentRect(), QRect(contentOrigin(), expected));
+    QCOMPARE(bubble->height(), expected.height() + besideContent());
     QCOMPARE(bubble->picture()->toolTip(), QStringLiteral("双击查看大图"));
     QVERIFY(!bubble->overlayButton()->isVisible());
 }
@@ -167,9 +184,9 @@ void TestBubble::avatarAndEmptyKinds()
 
     const QList<QLabel *> labels = bubble->findChildren<QLabel *>();
     QCOMPARE(labels.size(), 1);
-    QCOMPARE(labels.first()->geometry(), QRect(20, 0, 80, 80));
+    QCOMPARE(labels.first()->geometry(), QRect(scaled(20), 0, scaled(80), scaled(80)));
     QVERIFY(!labels.first()->pixmap(Qt::ReturnByValue).isNull());
-    QCOMPARE(labels.first()->pixmap(Qt::ReturnByValue).size(), QSize(80, 80));
+    QCOMPARE(labels.first()->pixmap(Qt::ReturnByValue).size(), QSize(scaled(80), scaled(80)));
 }
 
 void TestBubble::textBubble()
@@ -180,9 +197,9 @@ void TestBubble::textBubble()
     auto *edit = qobject_cast<QTextEdit *>(bubble->contentWidget());
     QVERIFY(edit);
     QCOMPARE(edit->width(), int(580 * api.fx));
-    QCOMPARE(edit->pos(), QPoint(120, 70));
+    QCOMPARE(edit->pos(), contentOrigin());
     QCOMPARE(edit->toPlainText(), QStringLiteral("Hello\nWorld"));
-    QCOMPARE(bubble->height(), edit->height() + 90);
+    QCOMPARE(bubble->height(), edit->height() + besideContent());
     QCOMPARE(bubble->contentRect(), edit->geometry());
     QCOMPARE(edit->frameShape(), QFrame::NoFrame);
 }
@@ -195,10 +212,16 @@ void TestBubble::codeBubble()
     QVERIFY(code);
     QCOMPARE(code->toPlainText(), QStringLiteral("for i in range(3):\n    print(i)"));
     QCOMPARE(code->font().family(), QStringLiteral("Source code pro"));
-    QCOMPARE(code->font().pointSize(), 20);
+    // At most its design size, and small enough for a line of 50 characters.
+    QVERIFY(code->font().pointSizeF() <= 20.0);
+    QVERIFY(code->font().pointSizeF() >= 5.0);
+    const int room = code->width() - 2 * int(code->document()->documentMargin());
+    QVERIFY2(QFontMetricsF(code->font()).horizontalAdvance(QString(50, QLatin1Char('M'))) <= room,
+             qPrintable(QString::number(room) + QLatin1Char(' ') + code->font().toString() + QLatin1Char(' ')
+                        + QString::number(QFontMetricsF(code->font()).horizontalAdvance(QString(50, QLatin1Char('M'))))));
     QCOMPARE(code->lineWrapMode(), QTextEdit::NoWrap);
     QVERIFY(code->isReadOnly());
-    QCOMPARE(bubble->height(), code->height() + 90);
+    QCOMPARE(bubble->height(), code->height() + besideContent());
     // The arrows the scroll bar style names are among our pictures.
     for (int i = 1; i <= 4; ++i) {
         const QString arrow = QStringLiteral(":/images/a/%1.png").arg(i);
@@ -273,8 +296,8 @@ void TestBubble::reviewButtonReopensQuiz()
     QCOMPARE(bubble->kind(), BubbleKind::Quiz);
     QPushButton *review = bubble->reviewButton();
     QVERIFY(review);
-    QCOMPARE(bubble->contentRect().height(), review->height() - 10);
-    QCOMPARE(bubble->height(), review->height() + 90);
+    QCOMPARE(bubble->contentRect().height(), review->height() - scaled(10));
+    QCOMPARE(bubble->height(), review->height() + besideContent());
 
     QTest::mouseClick(review, Qt::LeftButton);
     QPointer<QAWindow> first = bubble->quizWindow();

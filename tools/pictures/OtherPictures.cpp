@@ -246,6 +246,32 @@ QImage quizMark(bool correct)
     return img;
 }
 
+// Lesson entry marks: a finished class gets a bold tick, a begun one a
+// smaller half-filled dot.
+QImage progressMark(bool finished)
+{
+    const int side = finished ? 40 : 26;
+    QImage img = canvas(side, side);
+    QPainter p(&img);
+    prepare(p);
+    const QRectF disc(2, 2, side - 4, side - 4);
+    if (finished) {
+        p.setPen(QPen(white(235), 2.5));
+        p.setBrush(QColor(52, 190, 110));
+        p.drawEllipse(disc);
+        glyph::check(p, disc.adjusted(3, 3, -3, -3), Qt::white);
+    } else {
+        p.setPen(QPen(white(235), 2.5));
+        p.setBrush(QColor(0, 0, 0, 60));
+        p.drawEllipse(disc);
+        p.setPen(Qt::NoPen);
+        p.setBrush(orange());
+        p.drawPie(disc.adjusted(3, 3, -3, -3), 90 * 16, 180 * 16);
+    }
+    p.end();
+    return img;
+}
+
 QImage playOverlay()
 {
     QImage img = canvas(96, 96);
@@ -336,6 +362,8 @@ void addOtherPictures(Sheet &sheet)
     sheet.add(kUi, cl + QStringLiteral("bubble_btn.png"), modeSwitch(true));
     sheet.add(kUi, cl + QStringLiteral("ppt_btn.png"), modeSwitch(false));
     sheet.add(kUi, cl + QStringLiteral("enter_button.png"), enterButton());
+    sheet.add(kUi, cl + QStringLiteral("mark_finished.png"), progressMark(true));
+    sheet.add(kUi, cl + QStringLiteral("mark_started.png"), progressMark(false));
 
     const QString cp = QStringLiteral("UI/classPage/");
     sheet.add(kUi, cp + QStringLiteral("replaybtn.png"), replayButton());
