@@ -14,26 +14,12 @@
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString errors;
-};
+using Run = TestSupport::ProgramRun;
+using TestSupport::readAll;
 
 Run tool(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(VERODESK_COURSE_TOOL), arguments);
-    if (!process.waitForFinished(240000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    return TestSupport::runProgram(QStringLiteral(VERODESK_COURSE_TOOL), arguments);
 }
 
 // Relative path -> bytes of every file below root.

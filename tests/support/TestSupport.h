@@ -21,6 +21,18 @@ QString homeDir();   // the temporary HOME
 // Writes a file (and its folders); returns false when it could not.
 bool writeFile(const QString &path, const QByteArray &content);
 
+// Runs a program to its end; code stays -1 when it did not finish normally.
+struct ProgramRun {
+    int code = -1;
+    QString out;
+    QString errors;
+};
+ProgramRun runProgram(const QString &program, const QStringList &arguments,
+                      int timeoutMs = 240000);
+
+// A file's bytes, or "<unreadable>" when it cannot be read.
+QByteArray readAll(const QString &path);
+
 // Answers modal message boxes as they appear: each one is recorded and the
 // next planned button (default: the box's default or escape button) pressed.
 class MessageBoxAnswerer : public QObject
