@@ -17,12 +17,18 @@
 namespace
 {
 
-const char kJsonPath01[] = "error code: jsonPath_01\nplease contact the official!";
-const char kJson02[] = "error code: json_02\nplease contact the official!";
-const char kJson03[] = "error code: json_03\nplease contact the official!";
-const char kPath04[] = "error code: path_04\nplease contact the official!";
-const char kMd505[] = "error code:md5_05\nplease contact the official!";
-const char kZip06[] = "error code: zip_06\nzip format error.\nplease contact the official!";
+const char *const kJsonPath01 =
+    QT_TRANSLATE_NOOP("updata", "error code: jsonPath_01\nplease contact the official!");
+const char *const kJson02 =
+    QT_TRANSLATE_NOOP("updata", "error code: json_02\nplease contact the official!");
+const char *const kJson03 =
+    QT_TRANSLATE_NOOP("updata", "error code: json_03\nplease contact the official!");
+const char *const kPath04 =
+    QT_TRANSLATE_NOOP("updata", "error code: path_04\nplease contact the official!");
+const char *const kMd505 =
+    QT_TRANSLATE_NOOP("updata", "error code:md5_05\nplease contact the official!");
+const char *const kZip06 = QT_TRANSLATE_NOOP(
+    "updata", "error code: zip_06\nzip format error.\nplease contact the official!");
 
 const char kLabelStyle[] = "color:rgba(255,255,255,100%)";
 const char kProgressStyle[] =
@@ -66,7 +72,7 @@ updata::updata(QWidget *parent) : QWidget(parent), ui(new Ui::Frame_UpData)
 
     const QUrl infoUrl(m_infoUrl);
     if (!openOutputFile(infoUrl)) {
-        showError(QString::fromLatin1(kPath04));
+        showError(tr(kPath04));
         finish();
         return;
     }
@@ -85,13 +91,13 @@ bool updata::openOutputFile(const QUrl &url)
     const QString name = UpdateLogic::fileNameFromUrl(url);
     if (!UpdateLogic::isSafeFileName(name)) {
         qDebug() << "下载文件名不安全，拒绝写入:" << name;
-        showError(QString::fromLatin1(kJsonPath01));
+        showError(tr(kJsonPath01));
         return false;
     }
 
     const QString target = (m_stage == Stage::Information ? m_jsonDir : m_packageDir) + name;
     if (!UpdateLogic::isInformationFileName(name) && !UpdateLogic::isPackageFileName(name)) {
-        showError(QString::fromLatin1(kZip06));
+        showError(tr(kZip06));
         return false;
     }
     if (m_stage != Stage::Information || !UpdateLogic::isInformationFileName(name)) {
@@ -102,7 +108,7 @@ bool updata::openOutputFile(const QUrl &url)
     m_file.setFileName(target);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qDebug() << "无法打开输出文件:" << target << m_file.errorString();
-        showError(QString::fromLatin1(kJsonPath01));
+        showError(tr(kJsonPath01));
         return false;
     }
     return true;
@@ -201,7 +207,7 @@ void updata::evaluateInformation()
 {
     QFile file(m_file.fileName());
     if (!file.open(QIODevice::ReadOnly)) {
-        showError(QString::fromLatin1(kJson02));
+        showError(tr(kJson02));
         finish();
         return;
     }
@@ -212,7 +218,7 @@ void updata::evaluateInformation()
     // what arrived happens to parse.
     if (m_replyFailed ||
         UpdateLogic::parseVersionInfo(content, &m_info) != UpdateLogic::InfoResult::Ok) {
-        showError(QString::fromLatin1(kJson03));
+        showError(tr(kJson03));
         finish();
         return;
     }
@@ -220,10 +226,10 @@ void updata::evaluateInformation()
 
     const QPointer<updata> self(this);
     if (UpdateLogic::isNewerVersion(API_MyDataPool::software_version, m_info.version)) {
-        const QMessageBox::StandardButton answer = askBox(
-            this, QStringLiteral("update"),
-            QStringLiteral("The latest version is %1, is it updated now?").arg(m_info.version),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        const QMessageBox::StandardButton answer =
+            askBox(this, tr("update"),
+                   tr("The latest version is %1, is it updated now?").arg(m_info.version),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (!self)
             return;
         if (answer == QMessageBox::Yes)
@@ -231,8 +237,8 @@ void updata::evaluateInformation()
         else
             finish();
     } else {
-        askBox(this, QStringLiteral("Update"), QStringLiteral("Currently the latest version！"),
-               QMessageBox::Yes, QMessageBox::Yes);
+        askBox(this, tr("Update"), tr("Currently the latest version！"), QMessageBox::Yes,
+               QMessageBox::Yes);
         if (self)
             finish();
     }
@@ -256,13 +262,13 @@ void updata::slot_downSoftware()
     if (link.scheme() != QLatin1String("https")) {
         qDebug() << "软件包地址不是HTTPS，拒绝下载:" << m_info.link;
         m_file.close();
-        showError(QString::fromLatin1(kMd505));
+        showError(tr(kMd505));
         finish();
         return;
     }
 
     ui->label->setStyleSheet(QString::fromLatin1(kLabelStyle));
-    ui->label->setText(QStringLiteral("Downloading"));
+    ui->label->setText(tr("Downloading"));
     ui->progressBar->setMinimum(0);
     ui->progressBar->setMaximum(0);
     ui->progressBar->setStyleSheet(QString::fromLatin1(kProgressStyle));
@@ -281,15 +287,14 @@ void updata::checkAndInstallPackage()
     const QString digest = failed ? QString() : UpdateLogic::fileMd5Hex(packagePath);
     if (!UpdateLogic::digestMatches(digest, m_info.md5)) {
         qDebug() << "MD5不一致:" << digest << m_info.md5;
-        showError(QString::fromLatin1(kMd505));
+        showError(tr(kMd505));
         finish();
         return;
     }
 
     const QPointer<updata> self(this);
     const QMessageBox::StandardButton answer =
-        askBox(this, QStringLiteral("update"),
-               QStringLiteral("Restart the software to complete the update？"),
+        askBox(this, tr("update"), tr("Restart the software to complete the update？"),
                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (!self)
         return;
@@ -328,7 +333,7 @@ void updata::slot_unzipFinished(int exitCode, QProcess::ExitStatus status)
                                      m_programFileName, Settings::programName());
     if (!unpacked) {
         qDebug() << "解压失败:" << exitCode << status << m_programFileName;
-        showError(QString::fromLatin1(kZip06));
+        showError(tr(kZip06));
         finish();
         return;
     }
@@ -340,7 +345,7 @@ void updata::slot_unzipError(QProcess::ProcessError error)
     if (m_closed || error != QProcess::FailedToStart)
         return;
     qDebug() << "无法启动unzip";
-    showError(QString::fromLatin1(kZip06));
+    showError(tr(kZip06));
     finish();
 }
 
@@ -354,7 +359,7 @@ void updata::runRestartScript()
     if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         script.write(text) != text.size() || !script.flush()) {
         qDebug() << "无法写入重启脚本:" << scriptPath << script.errorString();
-        showError(QString::fromLatin1(kJsonPath01));
+        showError(tr(kJsonPath01));
         finish();
         return;
     }
@@ -370,7 +375,7 @@ void updata::runRestartScript()
 
 void updata::showError(const QString &text)
 {
-    askBox(this, QStringLiteral("Error"), text, QMessageBox::Ok, QMessageBox::Ok);
+    askBox(this, tr("Error"), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void updata::finish()
