@@ -63,7 +63,7 @@ LoginNew::LoginNew(QWidget *parent) : QWidget(parent), m_ui(new Ui::LoginNew)
     // The target is never used: any activation opens the reset window.
     m_ui->label_resetPassword->setTextFormat(Qt::RichText);
     m_ui->label_resetPassword->setText(
-        QStringLiteral("<a href=\"reset\">Forget Password？</a>"));
+        QStringLiteral("<a href=\"reset\">%1</a>").arg(tr("Forget Password？")));
     connect(m_ui->label_resetPassword, &QLabel::linkActivated, this, &LoginNew::slot_resetPWD);
     m_ui->stackedWidget->setCurrentIndex(0);
     styleWidgets();
@@ -84,16 +84,16 @@ void LoginNew::styleWidgets()
         const char *placeholder;
         bool secret;
     } fields[] = {
-        {m_ui->username, kAccountIcon, "Please enter user name", false},
-        {m_ui->password, kPasswordIcon, "Please enter password", true},
-        {m_ui->new_username, kAccountIcon, "Please enter user name", false},
-        {m_ui->new_password, kPasswordIcon, "Please enter password", true},
-        {m_ui->rePWD, kPasswordIcon, "Please enter password again", true},
-        {m_ui->answer, kAnswerIcon, "Please select the question", false},
+        {m_ui->username, kAccountIcon, QT_TR_NOOP("Please enter user name"), false},
+        {m_ui->password, kPasswordIcon, QT_TR_NOOP("Please enter password"), true},
+        {m_ui->new_username, kAccountIcon, QT_TR_NOOP("Please enter user name"), false},
+        {m_ui->new_password, kPasswordIcon, QT_TR_NOOP("Please enter password"), true},
+        {m_ui->rePWD, kPasswordIcon, QT_TR_NOOP("Please enter password again"), true},
+        {m_ui->answer, kAnswerIcon, QT_TR_NOOP("Please select the question"), false},
     };
     for (const auto &f : fields) {
         LineIcon::decorate(f.field, QString::fromLatin1(f.icon));
-        f.field->setPlaceholderText(QString::fromLatin1(f.placeholder));
+        f.field->setPlaceholderText(tr(f.placeholder));
         f.field->setEchoMode(f.secret ? QLineEdit::Password : QLineEdit::Normal);
         connect(f.field, &QLineEdit::textChanged, this, &LoginNew::slot_lineTextChange);
     }
@@ -130,7 +130,7 @@ void LoginNew::on_btn_login_clicked()
     m_ui->stackedWidget->setCurrentIndex(0);
     m_ui->username->clear();
     m_ui->password->clear();
-    m_ui->btn_action->setText(QStringLiteral("Login"));
+    m_ui->btn_action->setText(tr("Login"));
     update();
 }
 
@@ -138,8 +138,8 @@ void LoginNew::on_btn_register_clicked()
 {
     m_ui->username->clear();
     m_ui->password->clear();
-    m_ui->username->setPlaceholderText(QStringLiteral("Please enter user name"));
-    m_ui->password->setPlaceholderText(QStringLiteral("Please enter password"));
+    m_ui->username->setPlaceholderText(tr("Please enter user name"));
+    m_ui->password->setPlaceholderText(tr("Please enter password"));
     m_ui->btn_action->show();
     m_ui->btn_login->setEnabled(true);
     m_ui->btn_register->setEnabled(true);
@@ -147,7 +147,7 @@ void LoginNew::on_btn_register_clicked()
     m_ui->btn_register->setStyleSheet(QString::fromLatin1(kActiveTab));
     m_ui->btn_login->setStyleSheet(QString::fromLatin1(kInactiveTab));
     m_ui->stackedWidget->setCurrentIndex(1);
-    m_ui->btn_action->setText(QStringLiteral("Register"));
+    m_ui->btn_action->setText(tr("Register"));
     update();
 }
 
@@ -172,7 +172,7 @@ void LoginNew::login()
         return;
     }
     if (m_db.InquireDB_question(name) == kNull) {
-        m_panel.flash(m_ui->username, QStringLiteral("The user doesn't exist"));
+        m_panel.flash(m_ui->username, tr("The user doesn't exist"));
         return;
     }
     if (password.isEmpty()) {
@@ -180,10 +180,10 @@ void LoginNew::login()
         return;
     }
     if (m_db.InquireDB_LOGIN(name, password) != API_MySQLite::Done) {
-        m_panel.flash(m_ui->password, QStringLiteral("Password Error"));
+        m_panel.flash(m_ui->password, tr("Password Error"));
         return;
     }
-    showSuccess(QStringLiteral("Login Successfully"));
+    showSuccess(tr("Login Successfully"));
     API_MyDataPool::user_name_G = name;
     emit signal_login_success();
     slot_back_home();
@@ -197,23 +197,23 @@ void LoginNew::registerAccount()
     const QString answer = API_MySQLite::storedForm(m_ui->answer->text());
 
     if (name.isEmpty()) {
-        m_panel.flash(m_ui->new_username, QStringLiteral("Please enter user name"));
+        m_panel.flash(m_ui->new_username, tr("Please enter user name"));
         return;
     }
     if (m_db.InquireDB_question(name) != kNull) {
-        m_panel.flash(m_ui->new_username, QStringLiteral("The user name already exists"));
+        m_panel.flash(m_ui->new_username, tr("The user name already exists"));
         return;
     }
     if (password.isEmpty()) {
-        m_panel.flash(m_ui->new_password, QStringLiteral("Please enter password"));
+        m_panel.flash(m_ui->new_password, tr("Please enter password"));
         return;
     }
     if (m_ui->rePWD->text().isEmpty()) {
-        m_panel.flash(m_ui->rePWD, QStringLiteral("Please enter password"));
+        m_panel.flash(m_ui->rePWD, tr("Please enter password"));
         return;
     }
     if (m_ui->new_password->text() != m_ui->rePWD->text()) {
-        m_panel.flash(m_ui->rePWD, QStringLiteral("Password inconsistency"));
+        m_panel.flash(m_ui->rePWD, tr("Password inconsistency"));
         return;
     }
     if (m_ui->question->currentText() == m_ui->question->itemText(0)) {
@@ -221,19 +221,19 @@ void LoginNew::registerAccount()
         return;
     }
     if (answer.isEmpty()) {
-        m_panel.flash(m_ui->answer, QStringLiteral("Please enter answer"));
+        m_panel.flash(m_ui->answer, tr("Please enter answer"));
         return;
     }
 
     const int result = m_db.RegisterUser(name, password, question, answer);
     if (result == API_MySQLite::NotWritten) {
-        MessageBox::critical(this, QStringLiteral("Error"),
-                             QStringLiteral("数据库创建用户失败！"), QMessageBox::Cancel);
+        MessageBox::critical(this, tr("Error"),
+                             tr("数据库创建用户失败！"), QMessageBox::Cancel);
         return;
     }
     if (result != API_MySQLite::Done)
         return;
-    showSuccess(QStringLiteral("Registered Successfully"));
+    showSuccess(tr("Registered Successfully"));
     on_btn_login_clicked();
 }
 
@@ -270,7 +270,7 @@ void LoginNew::slot_resetPWD()
     if (typed.isEmpty()) {
         m_panel.flash(m_ui->username);
     } else if (m_db.InquireDB_question(API_MySQLite::storedForm(typed)) == kNull) {
-        m_panel.flash(m_ui->username, QStringLiteral("The user doesn't exist"));
+        m_panel.flash(m_ui->username, tr("The user doesn't exist"));
     } else {
         auto *reset = new User_ResetPasswd(typed, this);
         connect(reset, &User_ResetPasswd::signal_back_home, this, &LoginNew::slot_back_home);
@@ -304,11 +304,11 @@ void LoginNew::slot_questionChanged(int textIndex)
     m_ui->answer->clear();
     m_ui->answer->setStyleSheet(LineIcon::plainBorder());
     if (textIndex == 0) {
-        m_ui->answer->setPlaceholderText(QStringLiteral("Please select the question"));
+        m_ui->answer->setPlaceholderText(tr("Please select the question"));
         m_ui->answer->setEnabled(false);
     } else {
         m_ui->answer->setEnabled(true);
-        m_ui->answer->setPlaceholderText(QStringLiteral("Please enter the answer"));
+        m_ui->answer->setPlaceholderText(tr("Please enter the answer"));
     }
 }
 

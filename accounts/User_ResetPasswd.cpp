@@ -46,10 +46,10 @@ User_ResetPasswd::User_ResetPasswd(const QString &userName, QWidget *parent)
     m_ui->lineEdit_name->setEnabled(false);
     m_ui->lineEdit_question->setText(m_db.InquireDB_question(API_MySQLite::storedForm(m_userName)));
     m_ui->lineEdit_question->setEnabled(false);
-    m_ui->lineEdit_answer->setPlaceholderText(QStringLiteral("Please enter the answer"));
-    m_ui->lineEdit_newPwd->setPlaceholderText(QStringLiteral("Please enter new password"));
+    m_ui->lineEdit_answer->setPlaceholderText(tr("Please enter the answer"));
+    m_ui->lineEdit_newPwd->setPlaceholderText(tr("Please enter new password"));
     m_ui->lineEdit_newPwd->setEchoMode(QLineEdit::Password);
-    m_ui->lineEdit_rePwd->setPlaceholderText(QStringLiteral("Please enter new password again"));
+    m_ui->lineEdit_rePwd->setPlaceholderText(tr("Please enter new password again"));
     m_ui->lineEdit_rePwd->setEchoMode(QLineEdit::Password);
 
     setStyleSheet(AccountPanel::transparentStyle());
@@ -70,22 +70,22 @@ bool User_ResetPasswd::verify()
         return false;
     }
     if (!m_db.InquireDB_PWD(name, question, answer)) {
-        m_panel.flash(m_ui->lineEdit_answer, QStringLiteral("The answer error"));
+        m_panel.flash(m_ui->lineEdit_answer, tr("The answer error"));
         return false;
     }
     if (newPassword.isEmpty()) {
-        m_panel.flash(m_ui->lineEdit_newPwd, QStringLiteral("Please enter password"));
+        m_panel.flash(m_ui->lineEdit_newPwd, tr("Please enter password"));
         return false;
     }
     if (m_ui->lineEdit_newPwd->text() != m_ui->lineEdit_rePwd->text()) {
-        m_panel.flash(m_ui->lineEdit_rePwd, QStringLiteral("Password Inconsistency"));
+        m_panel.flash(m_ui->lineEdit_rePwd, tr("Password Inconsistency"));
         return false;
     }
     // No row changed (account gone, database read-only): the old password
     // still holds, so this must not look like success.
     if (!m_db.UpdateRecord(QStringLiteral("account"), name, QStringLiteral("user_pwd"),
                            newPassword)) {
-        m_panel.flash(m_ui->lineEdit_newPwd, QStringLiteral("Password could not be saved!"));
+        m_panel.flash(m_ui->lineEdit_newPwd, tr("Password could not be saved!"));
         return false;
     }
     return true;
@@ -103,7 +103,7 @@ void User_ResetPasswd::on_btn_submit_clicked()
         m_ui->stackedWidget->setCurrentIndex(1);
         m_api.lableStySheet(m_ui->label_icon, 0, 0,
                             QStringLiteral(":/UI/account/success_icon.png"));
-        m_ui->label_text->setText(QStringLiteral("Reset Successfully"));
+        m_ui->label_text->setText(tr("Reset Successfully"));
         m_panel.holdSuccess(1500);
         m_panel.close();
         return;

@@ -6,6 +6,15 @@
 
 namespace {
 
+// Qt names the standard buttons through this context; carrying the texts in
+// our own catalogue gives the boxes Chinese buttons without Qt's catalogues.
+[[maybe_unused]] const char *const kButtonTexts[] = {
+    QT_TRANSLATE_NOOP("QPlatformTheme", "OK"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Cancel"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "&Yes"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "&No"),
+};
+
 struct Record {
     QList<QMessageBox::StandardButton> planned;
     int count = 0;

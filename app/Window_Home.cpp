@@ -7,6 +7,7 @@
 #include "app/MessageBox.h"
 #include "app/PageBackground.h"
 #include "app/Settings.h"
+#include "app/Translation.h"
 #include "app/Version.h"
 #include "app/Window_NoviceTutorial.h"
 #include "course/Window_SubjectSelect.h"
@@ -63,6 +64,27 @@ const QList<QStringList> &launcherEntries()
     };
     return entries;
 }
+
+// Tab titles, by the keys of app_category.
+[[maybe_unused]] const char *const kTabTitles[] = {
+    QT_TRANSLATE_NOOP("HomePage", "Programing"),
+    QT_TRANSLATE_NOOP("HomePage", "Accessories"),
+    QT_TRANSLATE_NOOP("HomePage", "Multimedia"),
+    QT_TRANSLATE_NOOP("HomePage", "Link"),
+};
+
+// Names under the launcher buttons that have a name of their own in another
+// language; the others (Thonny, Geany, ...) are names that stay.
+[[maybe_unused]] const char *const kProgramNames[] = {
+    QT_TRANSLATE_NOOP("APPButton", "Terminal"),
+    QT_TRANSLATE_NOOP("APPButton", "Task Manager"),
+    QT_TRANSLATE_NOOP("APPButton", "Archiver"),
+    QT_TRANSLATE_NOOP("APPButton", "Calculator"),
+    QT_TRANSLATE_NOOP("APPButton", "File Manager"),
+    QT_TRANSLATE_NOOP("APPButton", "Text Editor"),
+    QT_TRANSLATE_NOOP("APPButton", "VLC Player"),
+    QT_TRANSLATE_NOOP("APPButton", "Forum"),
+};
 
 const QColor kWhite(255, 255, 255);
 constexpr int kTutorialDelayMs = 1000;
@@ -151,6 +173,9 @@ bool HomePage::checkLanguage()
         return false;
     }
     API_MyDataPool::language_G = language;
+    // Before any other window exists, so every one is built in this language.
+    Translation::install(language);
+    ui->retranslateUi(this);
     return true;
 }
 
@@ -175,8 +200,8 @@ void HomePage::layoutPage()
     const QString quorvale = QStringLiteral(":/UI/homePage/quorvale.png");
     m_api.btnStyleSheet(ui->btn_quorvale, 177, 666, quorvale, quorvale, quorvale);
 
-    m_pythonCaption = makeCaption(QStringLiteral("Python Lessons"), ui->btn_python);
-    m_quorvaleCaption = makeCaption(QStringLiteral("Quorvale Lessons"), ui->btn_quorvale);
+    m_pythonCaption = makeCaption(tr("Python Lessons"), ui->btn_python);
+    m_quorvaleCaption = makeCaption(tr("Quorvale Lessons"), ui->btn_quorvale);
 
     m_api.setSizePos(ui->tabW_APP, QStringLiteral("all"), 595, 110, 1295, 940);
     ui->tabW_APP->setFont(m_api.designFont(API_MyDataPool::g_fontName, 25, 55));
@@ -186,7 +211,7 @@ void HomePage::layoutPage()
                                     .arg(int(fx * 10)));
 
     ui->label_name->move(int(230 * fx), int(20 * fy));
-    showName(QStringLiteral("Please Login!"));
+    showName(tr("Please Login!"));
 
     ui->tabW_APP->setCurrentIndex(0);
 
@@ -224,7 +249,7 @@ void HomePage::PutAPPs()
     const QMetaEnum categories = QMetaEnum::fromType<app_category>();
     const int tabs = qMin(ui->tabW_APP->count(), launcherEntries().size());
     for (int i = 0; i < tabs; ++i) {
-        ui->tabW_APP->setTabText(i, QString::fromLatin1(categories.key(i)));
+        ui->tabW_APP->setTabText(i, tr(categories.key(i)));
 
         QWidget *page = ui->tabW_APP->widget(i);
         auto *list = new QListWidget(page);
@@ -271,9 +296,9 @@ void HomePage::fillLauncherTab(int tab)
 void HomePage::buildAccountMenu()
 {
     m_accountMenu = new QMenu(this);
-    m_accountMenu->addAction(QStringLiteral("Reset Password"), this,
+    m_accountMenu->addAction(tr("Reset Password"), this,
                              &HomePage::slot_CreateResetPasswordWindow);
-    m_accountMenu->addAction(QStringLiteral("Exit"), this, &HomePage::slot_accountExit);
+    m_accountMenu->addAction(tr("Exit"), this, &HomePage::slot_accountExit);
     m_accountMenu->setStyleSheet(QString::fromLatin1(kAccountMenuStyle));
     const QRect button = ui->btn_account->geometry();
     m_accountMenuPos = QPoint(button.right() + 1, button.bottom() + 1);
@@ -285,9 +310,9 @@ void HomePage::buildTray()
     if (m_trayIcon)
         return;
     m_trayMenu = new QMenu(QApplication::desktop());
-    m_trayMenu->addAction(QStringLiteral("Open"), this, &HomePage::slot_show);
-    m_trayMenu->addAction(QStringLiteral("update"), this, &HomePage::slot_update);
-    m_trayMenu->addAction(QStringLiteral("Exit"), this, &HomePage::close);
+    m_trayMenu->addAction(tr("Open"), this, &HomePage::slot_show);
+    m_trayMenu->addAction(tr("update"), this, &HomePage::slot_update);
+    m_trayMenu->addAction(tr("Exit"), this, &HomePage::close);
 
     m_trayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/UI/homePage/software_icon.png")), this);
     m_trayIcon->setContextMenu(m_trayMenu);
@@ -451,7 +476,7 @@ void HomePage::slot_accountExit()
     m_tutorialTimer->stop();
     API_MyDataPool::user_name_G.clear();
     styleAccountButton(false);
-    showName(QStringLiteral("Login"));
+    showName(tr("Login"));
 }
 
 void HomePage::slot_CreateResetPasswordWindow()
@@ -469,7 +494,7 @@ void HomePage::slot_CreateResetPasswordWindow()
 void HomePage::on_btn_poweroff_clicked()
 {
     const QMessageBox::StandardButton answer = MessageBox::information(
-        this, QStringLiteral("Exit"), QStringLiteral("Whether to close the Verodesk?"),
+        this, tr("Exit"), tr("Whether to close the Verodesk?"),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer == QMessageBox::Yes)
         close();

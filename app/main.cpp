@@ -2,8 +2,11 @@
 #include "app/CommandLine.h"
 #include "app/MessageBox.h"
 #include "app/QtSingleApplication.h"
+#include "app/Settings.h"
+#include "app/Translation.h"
 #include "app/Window_Home.h"
 
+#include <QDir>
 #include <QTextStream>
 
 #include <cstdlib>
@@ -27,8 +30,12 @@ int main(int argc, char *argv[])
     QtSingleApplication app(QStringLiteral("Verodesk"), argc, argv);
     if (app.isRunning()) {
         app.sendMessage(QStringLiteral("Verodesk_Active"), 1);
-        MessageBox::warning(nullptr, QStringLiteral("Waring"),
-                            QStringLiteral("The Verodesk already running!"), QMessageBox::Ok);
+        // No home page here: the warning takes the language of the course tree itself.
+        Translation::install(
+            HomePage::detectLanguage(QDir::homePath(), Settings::courseRoot(), nullptr));
+        MessageBox::warning(nullptr, QCoreApplication::translate("main", "Waring"),
+                            QCoreApplication::translate("main", "The Verodesk already running!"),
+                            QMessageBox::Ok);
         return 0;
     }
 

@@ -420,7 +420,7 @@ void BubbleMode::closeEvent(QCloseEvent *event)
 {
     const QMessageBox::StandardButton answer = MessageBox::warning(
         this, tr("Exit"),
-        QStringLiteral("Progress will be lost！Please confirm whether to proceed？"),
+        tr("Progress will be lost！Please confirm whether to proceed？"),
         QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes)
         event->accept();

@@ -67,7 +67,7 @@ QAWindow::QAWindow(const QString &classFolder, const QString &quizText, QWidget 
     QDir::setCurrent(m_classFolder + QStringLiteral("/picture/"));
 
     GetUsefulContent(quizText);
-    setWindowTitle(QStringLiteral("Q%1").arg(GetQuestionID(quizText)));
+    setWindowTitle(tr("Q%1").arg(GetQuestionID(quizText)));
     GetOptionCount(quizText);
 
     buildRows();
@@ -242,12 +242,14 @@ void QAWindow::slot_btn_submit_clicked()
 
     QString result;
     if (checked->text() == m_answer) {
-        result = tr("<font size=\"5\" color=\"green\">It's correct!\r\n</font>");
+        result = QStringLiteral("<font size=\"5\" color=\"green\">%1\r\n</font>")
+                     .arg(tr("It's correct!"));
         checked->setStyleSheet(QString::fromLatin1(kOptionCorrectStyle));
     } else {
         checked->setStyleSheet(QString::fromLatin1(kOptionErrorStyle));
         qDebug() << "answer = " << m_answer;
-        result = tr("<font size=\"5\" color=\"red\">Correct Answer: %1\r\n</font>").arg(m_answer);
+        result = QStringLiteral("<font size=\"5\" color=\"red\">%1\r\n</font>")
+                     .arg(tr("Correct Answer: %1").arg(m_answer));
     }
 
     m_analysisView = makeBrowser(result + m_analysis);

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5sql5-sqlite
+    qttools5-dev qttools5-dev-tools
     libargon2-dev
     xvfb xauth x11-utils xdotool imagemagick
     unzip python3 psmisc openssl

@@ -17,12 +17,18 @@
 namespace
 {
 
-const char kJsonPath01[] = "error code: jsonPath_01\nplease contact the official!";
-const char kJson02[] = "error code: json_02\nplease contact the official!";
-const char kJson03[] = "error code: json_03\nplease contact the official!";
-const char kPath04[] = "error code: path_04\nplease contact the official!";
-const char kMd505[] = "error code:md5_05\nplease contact the official!";
-const char kZip06[] = "error code: zip_06\nzip format error.\nplease contact the official!";
+const char *const kJsonPath01 =
+    QT_TRANSLATE_NOOP("updata", "error code: jsonPath_01\nplease contact the official!");
+const char *const kJson02 =
+    QT_TRANSLATE_NOOP("updata", "error code: json_02\nplease contact the official!");
+const char *const kJson03 =
+    QT_TRANSLATE_NOOP("updata", "error code: json_03\nplease contact the official!");
+const char *const kPath04 =
+    QT_TRANSLATE_NOOP("updata", "error code: path_04\nplease contact the official!");
+const char *const kMd505 =
+    QT_TRANSLATE_NOOP("updata", "error code:md5_05\nplease contact the official!");
+const char *const kZip06 = QT_TRANSLATE_NOOP(
+    "updata", "error code: zip_06\nzip format error.\nplease contact the official!");
 
 const char kLabelStyle[] = "color:rgba(255,255,255,100%)";
 const char kProgressStyle[] =
@@ -70,7 +76,7 @@ updata::updata(QWidget *parent) : QWidget(parent), ui(new Ui::Frame_UpData)
 
     const QUrl infoUrl(m_infoUrl);
     if (!checkOutputName(infoUrl) || !createOutputFile()) {
-        showError(QString::fromLatin1(kPath04));
+        showError(tr(kPath04));
         finish();
         return;
     }
@@ -105,13 +111,13 @@ bool updata::checkOutputName(const QUrl &url)
     const QString name = UpdateLogic::fileNameFromUrl(url);
     if (!UpdateLogic::isSafeFileName(name)) {
         qDebug() << "下载文件名不安全，拒绝写入:" << name;
-        showError(QString::fromLatin1(kJsonPath01));
+        showError(tr(kJsonPath01));
         return false;
     }
 
     m_outputPath = (m_stage == Stage::Information ? m_jsonDir : m_packageDir) + name;
     if (!UpdateLogic::isInformationFileName(name) && !UpdateLogic::isPackageFileName(name)) {
-        showError(QString::fromLatin1(kZip06));
+        showError(tr(kZip06));
         return false;
     }
     if (m_stage != Stage::Information || !UpdateLogic::isInformationFileName(name)) {
@@ -126,7 +132,7 @@ bool updata::createOutputFile()
 {
     if (!UpdateLogic::createFresh(&m_file, m_outputPath)) {
         qDebug() << "无法打开输出文件:" << m_outputPath << m_file.errorString();
-        showError(QString::fromLatin1(kJsonPath01));
+        showError(tr(kJsonPath01));
         return false;
     }
     return true;
@@ -267,13 +273,13 @@ void updata::evaluateInformation()
     // download, even when what arrived happens to parse.
     if (m_replyFailed) {
         QFile::remove(m_outputPath);
-        showError(QString::fromLatin1(kJson03));
+        showError(tr(kJson03));
         finish();
         return;
     }
     QFile file(m_outputPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        showError(QString::fromLatin1(kJson02));
+        showError(tr(kJson02));
         finish();
         return;
     }
@@ -282,7 +288,7 @@ void updata::evaluateInformation()
 
     if (content.size() > m_informationLimit ||
         UpdateLogic::parseVersionInfo(content, &m_info) != UpdateLogic::InfoResult::Ok) {
-        showError(QString::fromLatin1(kJson03));
+        showError(tr(kJson03));
         finish();
         return;
     }
@@ -290,10 +296,10 @@ void updata::evaluateInformation()
 
     const QPointer<updata> self(this);
     if (UpdateLogic::isNewerVersion(API_MyDataPool::software_version, m_info.version)) {
-        const QMessageBox::StandardButton answer = askBox(
-            this, QStringLiteral("update"),
-            QStringLiteral("The latest version is %1, is it updated now?").arg(m_info.version),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        const QMessageBox::StandardButton answer =
+            askBox(this, tr("update"),
+                   tr("The latest version is %1, is it updated now?").arg(m_info.version),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (!self)
             return;
         if (answer == QMessageBox::Yes)
@@ -301,8 +307,8 @@ void updata::evaluateInformation()
         else
             finish();
     } else {
-        askBox(this, QStringLiteral("Update"), QStringLiteral("Currently the latest version！"),
-               QMessageBox::Yes, QMessageBox::Yes);
+        askBox(this, tr("Update"), tr("Currently the latest version！"), QMessageBox::Yes,
+               QMessageBox::Yes);
         if (self)
             finish();
     }
@@ -325,7 +331,7 @@ void updata::slot_downSoftware()
     }
     if (link.scheme() != QLatin1String("https")) {
         qDebug() << "软件包地址不是HTTPS，拒绝下载:" << m_info.link;
-        showError(QString::fromLatin1(kMd505));
+        showError(tr(kMd505));
         finish();
         return;
     }
@@ -335,7 +341,7 @@ void updata::slot_downSoftware()
     }
 
     ui->label->setStyleSheet(QString::fromLatin1(kLabelStyle));
-    ui->label->setText(QStringLiteral("Downloading"));
+    ui->label->setText(tr("Downloading"));
     ui->progressBar->setMinimum(0);
     ui->progressBar->setMaximum(0);
     ui->progressBar->setStyleSheet(QString::fromLatin1(kProgressStyle));
@@ -355,15 +361,14 @@ void updata::checkAndInstallPackage()
     if (!UpdateLogic::digestMatches(digest, m_info.md5)) {
         qDebug() << "MD5不一致:" << digest << m_info.md5;
         discardPackage();
-        showError(QString::fromLatin1(kMd505));
+        showError(tr(kMd505));
         finish();
         return;
     }
 
     const QPointer<updata> self(this);
     const QMessageBox::StandardButton answer =
-        askBox(this, QStringLiteral("update"),
-               QStringLiteral("Restart the software to complete the update？"),
+        askBox(this, tr("update"), tr("Restart the software to complete the update？"),
                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (!self)
         return;
@@ -384,7 +389,7 @@ void updata::checkAndInstallPackage()
     if (!m_unpackDir->isValid()) {
         qDebug() << "无法创建解压目录:" << m_unpackDir->errorString();
         discardPackage();
-        showError(QString::fromLatin1(kZip06));
+        showError(tr(kZip06));
         finish();
         return;
     }
@@ -418,7 +423,7 @@ void updata::slot_unzipFinished(int exitCode, QProcess::ExitStatus status)
     if (!unpacked) {
         qDebug() << "解压失败:" << exitCode << status << m_programFileName;
         discardPackage();
-        showError(QString::fromLatin1(kZip06));
+        showError(tr(kZip06));
         finish();
         return;
     }
@@ -431,7 +436,7 @@ void updata::slot_unzipError(QProcess::ProcessError error)
         return;
     qDebug() << "无法启动unzip";
     discardPackage();
-    showError(QString::fromLatin1(kZip06));
+    showError(tr(kZip06));
     finish();
 }
 
@@ -449,7 +454,7 @@ void updata::runRestartScript()
         if (script.isOpen())
             script.remove();
         discardPackage();
-        showError(QString::fromLatin1(kJsonPath01));
+        showError(tr(kJsonPath01));
         finish();
         return;
     }
@@ -459,7 +464,7 @@ void updata::runRestartScript()
         qDebug() << "无法启动python3运行重启脚本";
         QFile::remove(scriptPath);
         discardPackage();
-        showError(QString::fromLatin1(kJsonPath01));
+        showError(tr(kJsonPath01));
         finish();
         return;
     }
@@ -479,7 +484,7 @@ void updata::discardPackage()
 
 void updata::showError(const QString &text)
 {
-    askBox(this, QStringLiteral("Error"), text, QMessageBox::Ok, QMessageBox::Ok);
+    askBox(this, tr("Error"), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void updata::finish()
