@@ -577,14 +577,42 @@ int API_MySQLite::AddUserRecordToSubjectTable(const QString &name, const QString
 int API_MySQLite::RegisterUser(const QString &name, const QString &password,
                                const QString &question, const QString &answer)
 {
+    // An account written without its subject rows (a kill in between) could
+    // log in but never save progress, and its name could not be taken again.
+    const bool together = QSQLDB.transaction();
+    if (!together)
+        log(QStringLiteral("注册事务无法开始！ ") + QSQLDB.lastError().text());
     const int result = AddUserRecord(name, password, question, answer);
-    if (result != Done)
+    if (result != Done) {
+        if (together)
+            QSQLDB.rollback();
         return result;
+    }
     const QStringList tables = GetSubjectTableList();
     qDebug() << "需要添加的数据表：" << tables;
     for (const QString &table : tables)
         AddUserRecordToSubjectTable(name, table);
+    if (together && !QSQLDB.commit()) {
+        log(QStringLiteral("mysqlite: 创建失败！ ") + QSQLDB.lastError().text());
+        QSQLDB.rollback();
+        return NotWritten;
+    }
     return Done;
+}
+
+bool API_MySQLite::AddMissingSubjectRows(const QString &name)
+{
+    // One commit for all of them rather than one per table.
+    const bool together = QSQLDB.transaction();
+    bool written = true;
+    for (const QString &table : GetSubjectTableList())
+        written = AddUserRecordToSubjectTable(name, table) == Done && written;
+    if (together && !QSQLDB.commit()) {
+        log(QStringLiteral("注册时在学科中添加记录失败！ ") + QSQLDB.lastError().text());
+        QSQLDB.rollback();
+        return false;
+    }
+    return written;
 }
 
 int API_MySQLite::InquireDB_LOGIN(const QString &name, const QString &password)
@@ -600,6 +628,9 @@ int API_MySQLite::InquireDB_LOGIN(const QString &name, const QString &password)
     if (!checkSecret(QStringLiteral("user_pwd"), password, stored, QStringLiteral("user_name = ?"),
                      {name}))
         return WrongPassword;
+    // Accounts registered before registration was one transaction may lack
+    // rows; without them no progress is saved.
+    AddMissingSubjectRows(name);
     return Done;
 }
 

@@ -12,11 +12,16 @@ namespace CourseStore {
 // Entries of a catalogue's bytes: up to the first NUL, UTF-8, split at every
 // run of CR/LF, empty lines dropped, nothing trimmed.
 QStringList parseCatalog(const QByteArray &bytes);
-// Entries of directory + "/catalog.txt"; empty when it cannot be read.
+// Entries of directory + "/catalog.txt" that may name a folder (the others
+// are logged and left out); empty when the file cannot be read.
 QStringList readCatalog(const QString &directory);
 
 // An entry as the learner sees it: every "_" shown as a space.
 QString displayName(QString entry);
+
+// True when a catalogue line may be used as a folder name: not empty, not
+// "." or "..", and holding no "/", "\\" or NUL.
+bool isPlainEntryName(const QString &line);
 
 // output[i] = input[i] ^ key for every i of input; output grows as needed.
 void xorBytes(const QByteArray &input, QByteArray &output, char key);
@@ -38,8 +43,10 @@ QString temporaryName(const QString &sourcePath);
 // temporaryName inside tempDir (which ends in "/").
 QString temporaryPath(const QString &sourcePath, const QString &tempDir);
 
-// Deciphers source into target (truncating it) with key. False when the
-// source cannot be read or the target cannot be written completely.
+// Deciphers source into a fresh file beside target and renames it over
+// target, so a link placed at target is replaced, never written through.
+// False when the source cannot be read or the copy cannot be written
+// completely; target is then left as it was.
 bool decipherFile(const QString &sourcePath, const QString &targetPath, char key,
                   QString *error = nullptr);
 
