@@ -4,7 +4,7 @@ add_library(verodesk_dbfixture STATIC
     ${CMAKE_CURRENT_LIST_DIR}/DatabaseFixture.cpp)
 target_link_libraries(verodesk_dbfixture PUBLIC verodesk_testsupport)
 
-foreach(name accounts course failures)
+foreach(name accounts course failures guard)
     verodesk_add_test(tst_database_${name}
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_database_${name}.cpp
         LABELS database)
