@@ -248,6 +248,17 @@ public:
         return true;
     }
 
+    // A start killed between two of a class's columns leaves the class
+    // partly there; every column is looked at, not only "page".
+    bool hasClass(const QString &part, const QString &className, const QStringList &suffixes)
+    {
+        for (const QString &suffix : suffixes) {
+            if (!has(API_MySQLite::progressColumn(part, className, suffix)))
+                return false;
+        }
+        return true;
+    }
+
     // Adds the columns of one class that are not there yet; true when at
     // least one was added.
     bool addClass(const QString &part, const QString &className, const QStringList &suffixes)
@@ -791,7 +802,6 @@ void API_MySQLite::CreateSubjectTable()
     const API_MyAPI api;
     const QStringList textSuffixes{fieldSuffixes.at(0), fieldSuffixes.at(1), fieldSuffixes.at(2)};
     const QStringList slideSuffixes{fieldSuffixes.at(0), fieldSuffixes.at(1)};
-    const QString &page = fieldSuffixes.at(1);
     const QString uptoDate = QStringLiteral("本地课程已是最新。");
 
     for (const QString &subject : subjects) {
@@ -826,13 +836,13 @@ void API_MySQLite::CreateSubjectTable()
             const QStringList slideClasses = api.GetCatalog(partDir + QLatin1String("/PPT"), label);
 
             for (const QString &className : textClasses) {
-                if (text.has(progressColumn(part, className, page)))
+                if (text.hasClass(part, className, textSuffixes))
                     log(uptoDate);
                 else if (text.addClass(part, className, textSuffixes))
                     classesAdded = classesAdded || !text.pending();
             }
             for (const QString &className : slideClasses) {
-                if (slides.has(progressColumn(part, className, page)))
+                if (slides.hasClass(part, className, slideSuffixes))
                     log(uptoDate);
                 else if (slides.addClass(part, className, slideSuffixes))
                     classesAdded = classesAdded || !slides.pending();
