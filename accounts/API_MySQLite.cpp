@@ -639,8 +639,8 @@ int API_MySQLite::InquireDB_LOGIN(const QString &name, const QString &password)
     if (!checkSecret(QStringLiteral("user_pwd"), password, stored, QStringLiteral("user_name = ?"),
                      {name}))
         return WrongPassword;
-    // Accounts registered before registration was one transaction may lack
-    // rows; without them no progress is saved.
+    // An account whose registration was cut short by an older program may
+    // lack rows; without them no progress is saved.
     AddMissingSubjectRows(name);
     return Done;
 }

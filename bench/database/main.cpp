@@ -1,7 +1,10 @@
 // Times the database start-up work on a course of 2 subjects x 10 parts x 30
 // classes in both trees, in a private data root:
-//   bench_database [runs]
+//   bench_database [runs] [data root]
+// With a data root (e.g. one made by "verodesk-course sample DIR"), the
+// start-up check and backup are also timed on that root's course tree.
 #include "accounts/API_MySQLite.h"
+#include "accounts/DatabaseGuard.h"
 #include "app/API_MyDataPool.h"
 #include "app/Settings.h"
 
@@ -9,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -96,6 +100,29 @@ double medianMs(int runs, const std::function<void()> &setup, const std::functio
     return times.at(times.size() / 2);
 }
 
+// The start-up check and backup of a database holding the course's columns
+// and some learners with progress.
+void timeGuard(QTextStream &out, int runs, const QString &label)
+{
+    freshDatabase();
+    API_MySQLite db;
+    db.CreateSubjectTable();
+    for (int i = 0; i < 20; ++i)
+        registerLearner(QStringLiteral("learner%1").arg(i), false);
+    const qint64 size = QFileInfo(Settings::databasePath()).size();
+    const double guard = medianMs(
+        runs, [] {}, [&] { DatabaseGuard::checkAtStartup(db); });
+    const double check = medianMs(runs, [] {}, [] {
+        QSqlQuery query(API_MySQLite::QSQLDB);
+        query.exec(QStringLiteral("PRAGMA quick_check"));
+        while (query.next()) {
+        }
+    });
+    out << "check and backup, " << label << ", 20 learners (" << size / 1024
+        << " KiB):  " << guard << " ms (quick check alone " << check << " ms)\n";
+    db.CloseDB();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -174,5 +201,14 @@ int main(int argc, char *argv[])
     });
     out << "same columns one ALTER each (reference): " << oneByOne << " ms\n";
     db.CloseDB();
+
+    buildCourse(0);
+    timeGuard(out, runs, QStringLiteral("600-class tree"));
+    if (argc > 2) {
+        QDir(Settings::courseRoot()).removeRecursively();
+        QFile::link(QDir(QString::fromLocal8Bit(argv[2])).absoluteFilePath(QStringLiteral("course")),
+                    QDir::cleanPath(Settings::courseRoot()));
+        timeGuard(out, runs, QStringLiteral("given course"));
+    }
     return 0;
 }
