@@ -248,6 +248,17 @@ public:
         m_queued.append({column, classColumn, label});
     }
 
+    // A start killed between two of a class's columns leaves the class
+    // partly there; every column is looked at, not only "page".
+    bool hasClass(const QString &part, const QString &className, const QStringList &suffixes)
+    {
+        for (const QString &suffix : suffixes) {
+            if (!has(API_MySQLite::progressColumn(part, className, suffix)))
+                return false;
+        }
+        return true;
+    }
+
     // Queues the columns of one class that are not there yet; true when any.
     bool addClass(const QString &part, const QString &className, const QStringList &suffixes)
     {
@@ -706,14 +717,42 @@ int API_MySQLite::AddUserRecordToSubjectTable(const QString &name, const QString
 int API_MySQLite::RegisterUser(const QString &name, const QString &password,
                                const QString &question, const QString &answer)
 {
+    // An account written without its subject rows (a kill in between) could
+    // log in but never save progress, and its name could not be taken again.
+    const bool together = QSQLDB.transaction();
+    if (!together)
+        log(QStringLiteral("注册事务无法开始！ ") + QSQLDB.lastError().text());
     const int result = AddUserRecord(name, password, question, answer);
-    if (result != Done)
+    if (result != Done) {
+        if (together)
+            QSQLDB.rollback();
         return result;
+    }
     const QStringList tables = GetSubjectTableList();
     qDebug() << "需要添加的数据表：" << tables;
     for (const QString &table : tables)
         AddUserRecordToSubjectTable(name, table);
+    if (together && !QSQLDB.commit()) {
+        log(QStringLiteral("mysqlite: 创建失败！ ") + QSQLDB.lastError().text());
+        QSQLDB.rollback();
+        return NotWritten;
+    }
     return Done;
+}
+
+bool API_MySQLite::AddMissingSubjectRows(const QString &name)
+{
+    // One commit for all of them rather than one per table.
+    const bool together = QSQLDB.transaction();
+    bool written = true;
+    for (const QString &table : GetSubjectTableList())
+        written = AddUserRecordToSubjectTable(name, table) == Done && written;
+    if (together && !QSQLDB.commit()) {
+        log(QStringLiteral("注册时在学科中添加记录失败！ ") + QSQLDB.lastError().text());
+        QSQLDB.rollback();
+        return false;
+    }
+    return written;
 }
 
 int API_MySQLite::InquireDB_LOGIN(const QString &name, const QString &password)
@@ -729,6 +768,9 @@ int API_MySQLite::InquireDB_LOGIN(const QString &name, const QString &password)
     if (!checkSecret(QStringLiteral("user_pwd"), password, stored, QStringLiteral("user_name = ?"),
                      {name}))
         return WrongPassword;
+    // An account whose registration was cut short by an older program may
+    // lack rows; without them no progress is saved.
+    AddMissingSubjectRows(name);
     return Done;
 }
 
@@ -897,7 +939,6 @@ void API_MySQLite::CreateSubjectTable()
 
     const QStringList textSuffixes{fieldSuffixes.at(0), fieldSuffixes.at(1), fieldSuffixes.at(2)};
     const QStringList slideSuffixes{fieldSuffixes.at(0), fieldSuffixes.at(1)};
-    const QString &page = fieldSuffixes.at(1);
     const QString uptoDate = QStringLiteral("本地课程已是最新。");
 
     // One transaction for the whole start: a commit per statement is what a
@@ -935,13 +976,13 @@ void API_MySQLite::CreateSubjectTable()
             const QStringList slideClasses = catalog(partDir + QLatin1String("/PPT"), label);
 
             for (const QString &className : textClasses) {
-                if (text.has(progressColumn(part, className, page)))
+                if (text.hasClass(part, className, textSuffixes))
                     log(uptoDate);
                 else
                     text.addClass(part, className, textSuffixes);
             }
             for (const QString &className : slideClasses) {
-                if (slides.has(progressColumn(part, className, page)))
+                if (slides.hasClass(part, className, slideSuffixes))
                     log(uptoDate);
                 else
                     slides.addClass(part, className, slideSuffixes);

@@ -57,10 +57,16 @@ public:
     int AddUserRecord(const QString &name, const QString &password, const QString &question,
                       const QString &answer);
     int AddUserRecordToSubjectTable(const QString &name, const QString &table);
-    // The account row, then a row in every subject table; AddUserRecord's result.
+    // The account row and a row in every subject table, in one transaction;
+    // AddUserRecord's result, or NotWritten when the transaction fails.
     int RegisterUser(const QString &name, const QString &password, const QString &question,
                      const QString &answer);
+    // A successful login also gives the learner a row in every subject table
+    // that lacks one.
     int InquireDB_LOGIN(const QString &name, const QString &password);
+    // A row in every subject table that has none for the learner; false when
+    // one could not be written.
+    bool AddMissingSubjectRows(const QString &name);
     QString InquireDB_question(const QString &name);
     bool InquireDB_PWD(const QString &name, const QString &question, const QString &answer);
     int InquireDB_USERMODE_TYPE_FIRSTLOGIN(const QString &name, const QString &column);

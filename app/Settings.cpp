@@ -42,6 +42,7 @@ QString courseRoot() { return dataRoot() + QStringLiteral("course/"); }
 QString tempDir() { return courseRoot() + QStringLiteral(".temp/"); }
 QString sqliteDir() { return dataRoot() + QStringLiteral("sqlite/"); }
 QString databasePath() { return sqliteDir() + QStringLiteral("info_laptop.db"); }
+QString databaseBackupDir() { return sqliteDir() + QStringLiteral("backup/"); }
 QString tutorialDir() { return dataRoot() + QStringLiteral("novice_tutorial/"); }
 QString updateDir() { return dataRoot() + QStringLiteral("update/"); }
 

@@ -13,6 +13,7 @@ QString courseRoot();    // dataRoot + "course/"
 QString tempDir();       // courseRoot + ".temp/"
 QString sqliteDir();     // dataRoot + "sqlite/"
 QString databasePath();  // sqliteDir + "info_laptop.db"
+QString databaseBackupDir(); // sqliteDir + "backup/"
 QString tutorialDir();   // dataRoot + "novice_tutorial/"
 QString updateDir();     // dataRoot + "update/"
 

@@ -1,6 +1,7 @@
 #include "app/Window_Home.h"
 
 #include "accounts/API_MySQLite.h"
+#include "accounts/DatabaseGuard.h"
 #include "accounts/User_LoginNew.h"
 #include "accounts/User_ResetPasswd.h"
 #include "app/Frame_APPButton.h"
@@ -349,6 +350,7 @@ void HomePage::startDatabase()
         return;
     m_databaseStarted = true;
     m_db.OpenDB();
+    DatabaseGuard::checkAtStartup(m_db);
     m_db.CreatAccountTable();
     m_db.CreateSubjectTable();
 }

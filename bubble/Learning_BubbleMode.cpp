@@ -39,14 +39,6 @@ const char kProgressStyle[] =
     "QProgressBar{border-radius:3px;border:none;background:rgba(255,255,255,100%);}QProgressBar::"
     "chunk{background:rgba(255, 154, 72,100%);border-radius:3px;}";
 
-// A name from the course tree must stay one directory level.
-bool isPlainName(const QString &name)
-{
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) &&
-           !name.contains(QLatin1Char('\\')) && name != QLatin1String(".") &&
-           name != QLatin1String("..");
-}
-
 } // namespace
 
 BubbleMode::BubbleMode(const QString &subjectName, const QString &partName,
@@ -157,7 +149,9 @@ void BubbleMode::loadClass(const QString &subjectName, const QString &partName,
         className);
     const QString document =
         m_classFolder + QLatin1Char('/') + className + QStringLiteral(".txt.et");
-    const bool plain = isPlainName(subjectName) && isPlainName(partName) && isPlainName(className);
+    const bool plain = CourseStore::isPlainEntryName(subjectName) &&
+                       CourseStore::isPlainEntryName(partName) &&
+                       CourseStore::isPlainEntryName(className);
     const QString path = plain ? api.DocDecrypt(document) : QString();
 
     m_classIdentity = QStringList{subjectName, partName, className};

@@ -6,10 +6,14 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QTextCodec>
 #include <QTextStream>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace CourseStore {
 
@@ -55,7 +59,19 @@ QStringList readCatalog(const QString &directory)
     QFile file(directory + QStringLiteral("/catalog.txt"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return parseCatalog(file.readAll());
+    QStringList entries = parseCatalog(file.readAll());
+    // Every entry becomes a folder name (and a column name): one that could
+    // leave its folder is treated as not listed.
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&file](const QString &entry) {
+                                     if (isPlainEntryName(entry))
+                                         return false;
+                                     qDebug() << "目录项不能用作文件夹名，已忽略：" << entry
+                                              << file.fileName();
+                                     return true;
+                                 }),
+                  entries.end());
+    return entries;
 }
 
 void xorBytes(const QByteArray &input, QByteArray &output, char key)
@@ -131,12 +147,23 @@ bool decipherFile(const QString &sourcePath, const QString &targetPath, char key
     QByteArray plain;
     xorBytes(enciphered, plain, key);
 
-    QFile target(targetPath);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(target);
-    if (target.write(plain) != plain.size() || !target.flush())
-        return fail(target);
-    target.close();
+    // A fresh name of our own (made with O_EXCL), then rename(2), which
+    // replaces whatever sits at the target name, a link included, and
+    // leaves a half-written copy only under a name the cleanup removes.
+    QTemporaryFile fresh(QFileInfo(targetPath).absolutePath() + QLatin1Char('/') +
+                         temporaryPrefix() + QStringLiteral("write-XXXXXX"));
+    if (!fresh.open())
+        return fail(fresh);
+    if (fresh.write(plain) != plain.size() || !fresh.flush())
+        return fail(fresh);
+    fresh.close();
+    if (std::rename(QFile::encodeName(fresh.fileName()).constData(),
+                    QFile::encodeName(targetPath).constData()) != 0) {
+        if (error)
+            *error = targetPath + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    fresh.setAutoRemove(false);
     return true;
 }
 

@@ -12,7 +12,8 @@ namespace CourseStore {
 // Entries of a catalogue's bytes: up to the first NUL, UTF-8, split at every
 // run of CR/LF, empty lines dropped, nothing trimmed.
 QStringList parseCatalog(const QByteArray &bytes);
-// Entries of directory + "/catalog.txt"; empty when it cannot be read.
+// Entries of directory + "/catalog.txt" that may name a folder (the others
+// are logged and left out); empty when the file cannot be read.
 QStringList readCatalog(const QString &directory);
 
 // Whether a catalogue entry may be used as a folder name: not empty, no "/",
@@ -43,8 +44,10 @@ QString temporaryName(const QString &sourcePath);
 // temporaryName inside tempDir (which ends in "/").
 QString temporaryPath(const QString &sourcePath, const QString &tempDir);
 
-// Deciphers source into target (truncating it) with key. False when the
-// source cannot be read or the target cannot be written completely.
+// Deciphers source into a fresh file beside target and renames it over
+// target, so a link placed at target is replaced, never written through.
+// False when the source cannot be read or the copy cannot be written
+// completely; target is then left as it was.
 bool decipherFile(const QString &sourcePath, const QString &targetPath, char key,
                   QString *error = nullptr);
 

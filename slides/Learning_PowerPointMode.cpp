@@ -10,12 +10,15 @@
 #include "ui_Learning_PowerPointMode.h"
 
 #include <QCloseEvent>
+#include <QDebug>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMovie>
 #include <QPainter>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,6 +54,17 @@ PowerPointMode::PowerPointMode(const QString &subject, const QString &part,
     const QString &user = API_MyDataPool::user_name_G;
     m_currentIndex = m_db.InquireDB_CLASS(user, table, m_part, m_className, m_db.fieldSuffixes.at(1));
     m_storedStatus = m_db.InquireDB_CLASS(user, table, m_part, m_className, m_db.fieldSuffixes.at(0));
+    // Names that could leave the course root open nothing.
+    const bool plain = CourseStore::isPlainEntryName(m_subject) &&
+                       CourseStore::isPlainEntryName(m_part) &&
+                       CourseStore::isPlainEntryName(m_className);
+    if (!plain)
+        qDebug() << "课程名称不能用作文件夹名：" << m_subject << m_part << m_className;
+    m_slideList.erase(std::remove_if(m_slideList.begin(), m_slideList.end(),
+                                     [plain](const QString &name) {
+                                         return !plain || !CourseStore::isPlainEntryName(name);
+                                     }),
+                      m_slideList.end());
     m_slideCount = m_slideList.size();
     // Administrators store -1; a course that shrank may leave a page past the end.
     m_currentIndex = qBound(0, m_currentIndex, qMax(0, m_slideCount - 1));
@@ -68,11 +82,12 @@ PowerPointMode::PowerPointMode(const QString &subject, const QString &part,
     m_playButton->setParent(ui->picture);
     m_playButton->hide();
 
-    m_slideDirectory = CourseStore::classFolder(
-                           CourseStore::modeFolder(m_dataPool.coursePath(), m_subject, m_part,
-                                                   API_MyAPI::GetLearningModeDirName(API_MyDataPool::PPT)),
-                           m_className)
-                       + QLatin1Char('/');
+    if (plain) {
+        const QString modeFolder = CourseStore::modeFolder(
+            m_dataPool.coursePath(), m_subject, m_part,
+            API_MyAPI::GetLearningModeDirName(API_MyDataPool::PPT));
+        m_slideDirectory = CourseStore::classFolder(modeFolder, m_className) + QLatin1Char('/');
+    }
     showCurrentSlide();
     applyStyles();
     ui->picture->setFocus();

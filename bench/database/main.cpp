@@ -1,8 +1,11 @@
 // Times the database start-up work on a course of 2 subjects x 10 parts x 30
 // classes in both trees, the growth of a large subject, and a start with a
 // part beyond SQLite's column limit, in a private data root:
-//   bench_database [runs]
+//   bench_database [runs] [data root]
+// With a data root (e.g. one made by "verodesk-course sample DIR"), the
+// start-up check and backup are also timed on that root's course tree.
 #include "accounts/API_MySQLite.h"
+#include "accounts/DatabaseGuard.h"
 #include "app/API_MyDataPool.h"
 #include "app/Settings.h"
 
@@ -10,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -111,6 +115,29 @@ double medianMs(int runs, const std::function<void()> &setup, const std::functio
     }
     std::sort(times.begin(), times.end());
     return times.at(times.size() / 2);
+}
+
+// The start-up check and backup of a database holding the course's columns
+// and some learners with progress.
+void timeGuard(QTextStream &out, int runs, const QString &label)
+{
+    freshDatabase();
+    API_MySQLite db;
+    db.CreateSubjectTable();
+    for (int i = 0; i < 20; ++i)
+        registerLearner(QStringLiteral("learner%1").arg(i), false);
+    const qint64 size = QFileInfo(Settings::databasePath()).size();
+    const double guard = medianMs(
+        runs, [] {}, [&] { DatabaseGuard::checkAtStartup(db); });
+    const double check = medianMs(runs, [] {}, [] {
+        QSqlQuery query(API_MySQLite::QSQLDB);
+        query.exec(QStringLiteral("PRAGMA quick_check"));
+        while (query.next()) {
+        }
+    });
+    out << "check and backup, " << label << ", 20 learners (" << size / 1024
+        << " KiB):  " << guard << " ms (quick check alone " << check << " ms)\n";
+    db.CloseDB();
 }
 
 } // namespace
@@ -215,5 +242,14 @@ int main(int argc, char *argv[])
     const double full = medianMs(qMin(runs, 3), [] {}, [&] { db.CreateSubjectTable(); });
     out << "CreateSubjectTable, unchanged 3000-class part (tables full): " << full << " ms\n";
     db.CloseDB();
+
+    buildCourse(0);
+    timeGuard(out, runs, QStringLiteral("600-class tree"));
+    if (argc > 2) {
+        QDir(Settings::courseRoot()).removeRecursively();
+        QFile::link(QDir(QString::fromLocal8Bit(argv[2])).absoluteFilePath(QStringLiteral("course")),
+                    QDir::cleanPath(Settings::courseRoot()));
+        timeGuard(out, runs, QStringLiteral("given course"));
+    }
     return 0;
 }

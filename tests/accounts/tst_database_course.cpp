@@ -54,6 +54,9 @@ private slots:
     void registrationGivesRowsInSubjectTables();
     void growthKeepsColumnsAndValues_data();
     void growthKeepsColumnsAndValues();
+    void climbingCatalogueLinesMakeNoColumns_data();
+    void climbingCatalogueLinesMakeNoColumns();
+    void loginGivesMissingRows();
 };
 
 void TestDatabaseCourse::columnNames_data()
@@ -453,6 +456,69 @@ void TestDatabaseCourse::registrationGivesRowsInSubjectTables()
     QCOMPARE(rowCount(QStringLiteral("account")), 1);
     for (const QString &table : subjects)
         QCOMPARE(rowCount(table), 1);
+}
+
+void TestDatabaseCourse::climbingCatalogueLinesMakeNoColumns_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("perClass");
+    QTest::newRow("bubble mode") << kText << kPython << 3;
+    QTest::newRow("slide mode") << kPPT << kPythonPPT << 2;
+}
+
+void TestDatabaseCourse::climbingCatalogueLinesMakeNoColumns()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, table);
+    QFETCH(int, perClass);
+    writeCatalogBytes(kPython, QStringLiteral("P"), mode,
+                      "ok\n../../elsewhere/Evil\n..\n.\na/b\nc\\d\nlast\n");
+    start();
+    API_MySQLite db;
+    const QStringList columns = db.GetFieldList(table);
+    for (const QString &column : columns)
+        QVERIFY2(!column.contains(QLatin1Char('/')) && !column.contains(QLatin1Char('\\')),
+                 qPrintable(column));
+    // user_name, the part's mode column in the bubble table, and the two classes.
+    QCOMPARE(columns.size(), 1 + (table == kPython ? 1 : 0) + 2 * perClass);
+    QVERIFY(columns.contains(API_MySQLite::progressColumn(QStringLiteral("P"), QStringLiteral("last"),
+                                                          QStringLiteral("page"))));
+}
+
+void TestDatabaseCourse::loginGivesMissingRows()
+{
+    writeCatalog(kPython, QStringLiteral("P1"), kText, {QStringLiteral("a")});
+    writeCatalog(QStringLiteral("quorvale"), QStringLiteral("Q1"), kPPT, {QStringLiteral("x")});
+    start();
+    API_MySQLite db;
+    // An account left without subject rows by a registration cut short.
+    QCOMPARE(db.AddUserRecord(QStringLiteral("kim"), QStringLiteral("pw"), QStringLiteral("q"),
+                              QStringLiteral("a")),
+             0);
+    QVERIFY(!db.UpdateRecord(kPython, QStringLiteral("kim"), QStringLiteral("P1_a_page"),
+                             QStringLiteral("3")));
+    registerLearner(QStringLiteral("lea"));
+    QVERIFY(db.UpdateRecord(kPython, QStringLiteral("lea"), QStringLiteral("P1_a_page"),
+                            QStringLiteral("5")));
+
+    QCOMPARE(db.InquireDB_LOGIN(QStringLiteral("kim"), QStringLiteral("wrong")),
+             int(API_MySQLite::WrongPassword));
+    QCOMPARE(rowCount(kPython), 1);
+    QCOMPARE(db.InquireDB_LOGIN(QStringLiteral("kim"), QStringLiteral("pw")), 0);
+    for (const QString &table : db.GetSubjectTableList())
+        QCOMPARE(rowCount(table), 2);
+    QVERIFY(db.UpdateRecord(kPython, QStringLiteral("kim"), QStringLiteral("P1_a_page"),
+                            QStringLiteral("3")));
+    QCOMPARE(db.InquireDB_CLASS(QStringLiteral("kim"), kPython, QStringLiteral("P1"),
+                                QStringLiteral("a"), QStringLiteral("page")),
+             3);
+    // A learner who had rows keeps them and their values.
+    QCOMPARE(db.InquireDB_LOGIN(QStringLiteral("lea"), QStringLiteral("pw")), 0);
+    QCOMPARE(rowCount(kPython), 2);
+    QCOMPARE(db.InquireDB_CLASS(QStringLiteral("lea"), kPython, QStringLiteral("P1"),
+                                QStringLiteral("a"), QStringLiteral("page")),
+             5);
 }
 
 #include "tst_database_course.moc"

@@ -2,6 +2,7 @@
 
 #include "accounts/API_MySQLite.h"
 #include "app/Settings.h"
+#include "course/CourseStore.h"
 #include "course/Frame_Catalog.h"
 #include "course/Window_ClassList.h"
 #include "course/Window_SubjectSelect.h"
@@ -120,6 +121,8 @@ private slots:
     void unopenableClassShowsListAgain();
     void enterOpensBubbleLessonAndNextClasses();
     void backRemovesOnlyTemporaryCopies();
+    void linesLeavingTheCourseRootAreNotListed_data();
+    void linesLeavingTheCourseRootAreNotListed();
 
 private:
     ClassList *openList(const QString &part);
@@ -424,4 +427,43 @@ void TestClassList::backRemovesOnlyTemporaryCopies()
 }
 
 VERODESK_TEST_MAIN(TestClassList)
+void TestClassList::linesLeavingTheCourseRootAreNotListed_data()
+{
+    QTest::addColumn<bool>("bubble");
+    QTest::newRow("slide mode") << false;
+    QTest::newRow("bubble mode") << true;
+}
+
+void TestClassList::linesLeavingTheCourseRootAreNotListed()
+{
+    QFETCH(bool, bubble);
+    const QString part = QStringLiteral("Climb");
+    const QString good = bubble ? QStringLiteral("Good_b") : QStringLiteral("Good");
+    makePart(part, {"Good"}, {"Good_b"});
+    const QString tree = partDir(part) + (bubble ? QStringLiteral("/Text/") : QStringLiteral("/PPT/"));
+    // From the mode folder, five levels up is the data root, outside the course root.
+    const QStringList climbing{"../../../../../outside/Evil", "a/b", "c\\d", "..", "."};
+    for (const QString &line : climbing) {
+        const QString picture = QDir::cleanPath(tree + line + QStringLiteral("/icon/") + line +
+                                                QStringLiteral(".png.et"));
+        QVERIFY(TestSupport::writeFile(picture, enciphered(pictureBytes(QSize(8, 8), "PNG"))));
+    }
+    QVERIFY(TestSupport::writeFile(tree + QStringLiteral("catalog.txt"),
+                                   (climbing + QStringList{good}).join('\n').toUtf8()));
+    QVERIFY(QDir().mkpath(TestSupport::dataRoot() + QStringLiteral("outside/Evil")));
+    CourseStore::removeTemporaryFiles(Settings::tempDir());
+    storeMode(part, bubble ? 1 : 0);
+
+    ClassList *list = openList(part);
+    QVERIFY(list);
+    QCOMPARE(list->bubbleModeShown(), bubble);
+    QCOMPARE(list->classCatalogue(), QStringList{good});
+    QCOMPARE(list->findChild<QListWidget *>(QStringLiteral("listWidget"))->count(), 1);
+    QCOMPARE(list->currentClass(), good);
+    // Only the listed class's introduction was deciphered.
+    QCOMPARE(QDir(Settings::tempDir()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral(".temp_") + good + QStringLiteral(".png")});
+    delete list;
+}
+
 #include "tst_classlist.moc"

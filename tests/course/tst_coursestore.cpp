@@ -38,6 +38,7 @@ private slots:
     void plainEntryName_data();
     void plainEntryName();
 
+
     void xorRoundTrip();
     void temporaryName_data();
     void temporaryName();
@@ -51,6 +52,8 @@ private slots:
     void sharedTemporaryNameKeepsEachSource();
     void sharedTemporaryNameAcrossInstances();
     void deletedTemporaryIsWrittenAgain();
+    void linkAtTemporaryNameIsReplaced_data();
+    void linkAtTemporaryNameIsReplaced();
 
     void readFileContent_data();
     void readFileContent();
@@ -109,6 +112,9 @@ void TestCourseStore::catalog_data()
         << QByteArray("ok\n\xff" "X\n")
         << QStringList{"ok", QString(QChar(QChar::ReplacementCharacter)) + QLatin1Char('X')};
     QTest::newRow("empty") << QByteArray() << QStringList{};
+    QTest::newRow("lines that could leave their folder are not listed")
+        << QByteArray("a\n..\n.\n../../elsewhere/Evil\nb/c\nd\\e\n/abs\n.x\nok..\n")
+        << QStringList{"a", ".x", "ok.."};
 }
 
 void TestCourseStore::catalog()
@@ -124,6 +130,33 @@ void TestCourseStore::catalogMissing()
 {
     API_MyAPI api;
     QVERIFY(api.GetCatalog(m_dir->filePath("nowhere"), "catalog").isEmpty());
+}
+
+void TestCourseStore::plainEntryName_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("name") << "Lesson_one" << true;
+    QTest::newRow("spaces") << "  " << true;
+    QTest::newRow("dots inside") << "1.2-Loops(intro)" << true;
+    QTest::newRow("leading dot") << ".hidden" << true;
+    QTest::newRow("three dots") << "..." << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("dot") << "." << false;
+    QTest::newRow("dot dot") << ".." << false;
+    QTest::newRow("climbing path") << "../../elsewhere/Evil" << false;
+    QTest::newRow("slash") << "a/b" << false;
+    QTest::newRow("trailing slash") << "a/" << false;
+    QTest::newRow("leading slash") << "/etc" << false;
+    QTest::newRow("backslash") << "a\\b" << false;
+    QTest::newRow("nul") << QString::fromLatin1("a\0b", 3) << false;
+}
+
+void TestCourseStore::plainEntryName()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, plain);
+    QCOMPARE(CourseStore::isPlainEntryName(line), plain);
 }
 
 void TestCourseStore::xorRoundTrip()
@@ -277,6 +310,38 @@ void TestCourseStore::deletedTemporaryIsWrittenAgain()
     QCOMPARE(readAll(temp), QByteArray("slide"));
 }
 
+void TestCourseStore::linkAtTemporaryNameIsReplaced_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("link to a file") << true;
+    QTest::newRow("link to nothing yet") << false;
+}
+
+void TestCourseStore::linkAtTemporaryNameIsReplaced()
+{
+    QFETCH(bool, targetExists);
+    const QString src = source("Text/L/L.txt.et", "lesson text");
+    const QString victim = m_dir->filePath("elsewhere/victim");
+    QVERIFY(QDir().mkpath(m_dir->filePath("elsewhere")));
+    if (targetExists)
+        QVERIFY(TestSupport::writeFile(victim, "keep me"));
+    const QString temp = Settings::tempDir() + ".temp_L.txt";
+    QVERIFY(QFile::link(victim, temp));
+
+    API_MyAPI api;
+    QCOMPARE(api.DocDecrypt(src), temp);
+    // The link was replaced by a file of our own; its target is untouched.
+    QVERIFY(!QFileInfo(temp).isSymLink());
+    QCOMPARE(readAll(temp), QByteArray("lesson text"));
+    if (targetExists)
+        QCOMPARE(readAll(victim), QByteArray("keep me"));
+    else
+        QVERIFY(!QFileInfo::exists(victim));
+    // Nothing is left under the name the copy was written to first.
+    QCOMPARE(QDir(Settings::tempDir()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{".temp_L.txt"});
+}
+
 void TestCourseStore::readFileContent_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -404,31 +469,6 @@ void TestCourseStore::partner()
     QFETCH(QString, slide);
     QFETCH(QString, partner);
     QCOMPARE(API_MyAPI::GetAnimationPartnerPath(slide), partner);
-}
-
-void TestCourseStore::plainEntryName_data()
-{
-    QTest::addColumn<QString>("entry");
-    QTest::addColumn<bool>("plain");
-    QTest::newRow("name") << "Lesson_one" << true;
-    QTest::newRow("dots inside") << "1.2-Loops(intro)" << true;
-    QTest::newRow("three dots") << "..." << true;
-    QTest::newRow("spaces only") << "  " << true;
-    QTest::newRow("dot") << "." << false;
-    QTest::newRow("dot dot") << ".." << false;
-    QTest::newRow("slash") << "a/b" << false;
-    QTest::newRow("leading slash") << "/etc" << false;
-    QTest::newRow("climbing") << "../x" << false;
-    QTest::newRow("backslash") << "a\\b" << false;
-    QTest::newRow("NUL") << QString("a") + QChar(0) + "b" << false;
-    QTest::newRow("empty") << QString() << false;
-}
-
-void TestCourseStore::plainEntryName()
-{
-    QFETCH(QString, entry);
-    QFETCH(bool, plain);
-    QCOMPARE(CourseStore::isPlainEntryName(entry), plain);
 }
 
 VERODESK_TEST_MAIN(TestCourseStore)

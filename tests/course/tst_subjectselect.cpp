@@ -25,6 +25,7 @@ private slots:
     void listLeftWhileOpeningKeepsPage();
     void backGoesHome();
     void missingCatalogueGivesEmptyPage();
+    void partLinesLeavingTheirFolderAreLeftOut();
 
 private:
     void writeCatalogue(const QStringList &parts);
@@ -208,4 +209,18 @@ void TestSubjectSelect::missingCatalogueGivesEmptyPage()
 }
 
 VERODESK_TEST_MAIN(TestSubjectSelect)
+void TestSubjectSelect::partLinesLeavingTheirFolderAreLeftOut()
+{
+    const QString dir = TestSupport::dataRoot() + QStringLiteral("course/en/python/");
+    QVERIFY(TestSupport::writeFile(
+        dir + QStringLiteral("catalog.txt"),
+        QByteArray("One\n../../../../outside\n..\n.\nx/y\nback\\slash\nTwo\n")));
+    Window_SubjectSelect page(nullptr);
+    QCOMPARE(page.partNames(), (QStringList{"One", "Two"}));
+    QCOMPARE(page.partButtons().size(), 2);
+    for (QPushButton *button : page.partButtons())
+        QVERIFY2(!button->styleSheet().contains(QLatin1String("..")),
+                 qPrintable(button->styleSheet()));
+}
+
 #include "tst_subjectselect.moc"

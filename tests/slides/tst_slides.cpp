@@ -3,6 +3,7 @@
 #include "accounts/API_MySQLite.h"
 #include "app/API_MyAPIs.h"
 #include "app/Settings.h"
+#include "course/CourseStore.h"
 #include "slides/API_myGifLabel.h"
 #include "slides/Learning_PowerPointMode.h"
 #include "slides/frame_PPTfullscreen.h"
@@ -90,6 +91,8 @@ private slots:
     void emptyClass();
     void storedPageBeyondTheEnd();
     void fullScreenWithoutSlides();
+    void namesLeavingTheirFolderShowNothing_data();
+    void namesLeavingTheirFolderShowNothing();
     void gifLabelClosesOnClickAndEscape_data();
     void gifLabelClosesOnClickAndEscape();
 
@@ -408,6 +411,31 @@ void TestSlides::emptyClass()
     QCOMPARE(m_db.InquireDB_CLASS(API_MyDataPool::user_name_G, QStringLiteral("pythonPPT"), kPart,
                                   QStringLiteral("Empty"), QStringLiteral("status")),
              0);
+}
+
+void TestSlides::namesLeavingTheirFolderShowNothing_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QStringList>("slideNames");
+    // Each would reach the slides of "Ten" through "..".
+    const QStringList ten = API_MyAPI::GetSlideList(slideDir(QStringLiteral("Ten")));
+    QTest::newRow("class") << kPart << "../PPT/Ten" << ten;
+    QTest::newRow("part") << "../python/Basics" << "Ten" << ten;
+    QTest::newRow("slide") << kPart << "Twelve" << QStringList{"../Ten/" + ten.first()};
+}
+
+void TestSlides::namesLeavingTheirFolderShowNothing()
+{
+    QFETCH(QString, part);
+    QFETCH(QString, className);
+    QFETCH(QStringList, slideNames);
+    QVERIFY(!slideNames.isEmpty());
+    CourseStore::removeTemporaryFiles(Settings::tempDir());
+    PowerPointMode window(kSubject, part, className, slideNames);
+    QCOMPARE(progressText(window), QStringLiteral("0/0"));
+    QCOMPARE(shownSlideNumber(window), 0);
+    QCOMPARE(QDir(Settings::tempDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestSlides::storedPageBeyondTheEnd()
