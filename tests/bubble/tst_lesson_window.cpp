@@ -3,6 +3,7 @@
 
 #include "accounts/API_MySQLite.h"
 #include "app/API_MyDataPool.h"
+#include "app/MessageBox.h"
 #include "bubble/API_MyListWidget.h"
 #include "bubble/Frame_Bubble.h"
 #include "bubble/Learning_BubbleMode.h"
@@ -80,7 +81,6 @@ private:
     QProgressBar *bar(BubbleMode *w) { return w->findChild<QProgressBar *>("progressBar"); }
 
     QPointer<BubbleMode> m_window;
-    TestSupport::MessageBoxAnswerer *m_boxes = nullptr;
 };
 
 void TestLessonWindow::initTestCase()
@@ -111,14 +111,15 @@ void TestLessonWindow::init()
 {
     for (const char *name : {"Twenty", "Short", "Quiz", "Next_One", "Blank", "Missing"})
         setProgress(QLatin1String(name), 0, 0, 0);
-    m_boxes = new TestSupport::MessageBoxAnswerer(this);
+    MessageBox::reset();
 }
 
 void TestLessonWindow::cleanup()
 {
     delete m_window.data();
-    delete m_boxes;
-    m_boxes = nullptr;
+    // An answer left over means a box the test expected was never asked.
+    QCOMPARE(MessageBox::plannedAnswers(), 0);
+    MessageBox::reset();
 }
 
 BubbleMode *TestLessonWindow::open(const QString &className)
@@ -243,14 +244,14 @@ void TestLessonWindow::endOfClassQuestion()
     QTest::mouseClick(next(w), Qt::LeftButton);
     QTest::mouseClick(next(w), Qt::LeftButton);
     QCOMPARE(w->currentIndex(), 2);
-    QCOMPARE(m_boxes->count(), 0);
+    QCOMPARE(MessageBox::count(), 0);
 
     QSignalSpy nextClass(w, &BubbleMode::signal_enterNextClass);
-    m_boxes->answerNext(QMessageBox::No);
+    MessageBox::setNextAnswer(QMessageBox::No);
     QTest::mouseClick(next(w), Qt::LeftButton);
-    QCOMPARE(m_boxes->count(), 1);
-    QCOMPARE(m_boxes->lastTitle(), QString());
-    QCOMPARE(m_boxes->lastText(),
+    QCOMPARE(MessageBox::count(), 1);
+    QCOMPARE(MessageBox::lastTitle(), QString());
+    QCOMPARE(MessageBox::lastText(),
              QStringLiteral("It's about to clear the current content and move on to the next "
                             "lesson, Whether or not to continue?"));
     QCOMPARE(next(w)->text(), QStringLiteral("Next Class"));
@@ -259,7 +260,7 @@ void TestLessonWindow::endOfClassQuestion()
     QCOMPARE(nextClass.count(), 0);
 
     // Yes without anyone supplying a next class leaves the lesson as it is.
-    m_boxes->answerNext(QMessageBox::Yes);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
     QTest::mouseClick(next(w), Qt::LeftButton);
     QCOMPARE(nextClass.count(), 1);
     QCOMPARE(w->currentIndex(), 2);
@@ -282,9 +283,9 @@ void TestLessonWindow::yesLoadsTheNextClassWhenThereIsOne()
     connect(w, &BubbleMode::signal_enterNextClass, w,
             [w] { w->slot_updateClass(kSubject, kPart, QStringLiteral("Next_One")); });
 
-    m_boxes->answerNext(QMessageBox::Yes);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
     QTest::mouseClick(next(w), Qt::LeftButton);
-    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(MessageBox::count(), 1);
     QVERIFY(w->loaded);
     QCOMPARE(w->itemList().size(), 2);
     QCOMPARE(list(w)->count(), 2);
@@ -501,9 +502,9 @@ void TestLessonWindow::lessonWithoutItems()
     QCOMPARE(list(w)->count(), 0);
     QCOMPARE(w->olderIndex(), -1);
 
-    m_boxes->answerNext(QMessageBox::No);
+    MessageBox::setNextAnswer(QMessageBox::No);
     QTest::mouseClick(next(w), Qt::LeftButton);
-    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(MessageBox::count(), 1);
     QCOMPARE(next(w)->text(), QStringLiteral("Next Class"));
 
     QSignalSpy closed(w, &BubbleMode::signal_close);
@@ -545,10 +546,10 @@ void TestLessonWindow::closedByTheWindowSystem()
     setProgress("Short", 2, 0, 0);
     BubbleMode *w = open("Short");
     QSignalSpy closed(w, &BubbleMode::signal_close);
-    m_boxes->answerNext(confirm ? QMessageBox::Yes : QMessageBox::No);
+    MessageBox::setNextAnswer(confirm ? QMessageBox::Yes : QMessageBox::No);
     QCOMPARE(w->close(), confirm);
-    QCOMPARE(m_boxes->lastTitle(), QStringLiteral("Exit"));
-    QCOMPARE(m_boxes->lastText(),
+    QCOMPARE(MessageBox::lastTitle(), QStringLiteral("Exit"));
+    QCOMPARE(MessageBox::lastText(),
              QStringLiteral("Progress will be lost！Please confirm whether to proceed？"));
     QCOMPARE(w->isVisible(), !confirm);
     QCOMPARE(closed.count(), 0);
