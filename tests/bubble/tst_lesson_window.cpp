@@ -39,6 +39,25 @@ bool rowShows(QListWidget *list, int row, const QString &text)
     return rowText(list, row).contains(text);
 }
 
+// Quiz windows have no parent: every one alive, found by its object name.
+QList<QAWindow *> quizWindows()
+{
+    QList<QAWindow *> found;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("QAWindow"))
+            if (auto *quiz = qobject_cast<QAWindow *>(widget))
+                found.append(quiz);
+    }
+    return found;
+}
+
+// The one quiz window alive, or null when there is none.
+QAWindow *quizWindow()
+{
+    const QList<QAWindow *> all = quizWindows();
+    return all.size() == 1 ? all.first() : nullptr;
+}
+
 } // namespace
 
 class TestLessonWindow : public QObject
@@ -392,13 +411,13 @@ void TestLessonWindow::quizAgainstStoredProgress()
     QCOMPARE(stored("Quiz", 1), 1);
     QCOMPARE(bar(w)->value(), 2);
     if (asks) {
-        QVERIFY(w->quizWindow());
-        QVERIFY(w->quizWindow()->isVisible());
-        QCOMPARE(w->quizWindow()->windowTitle(), QStringLiteral("Q3"));
+        QVERIFY(quizWindow());
+        QVERIFY(quizWindow()->isVisible());
+        QCOMPARE(quizWindow()->windowTitle(), QStringLiteral("Q3"));
         QVERIFY(!w->isVisible());
         QCOMPARE(list(w)->count(), 1);
     } else {
-        QVERIFY(!w->quizWindow());
+        QVERIFY(quizWindows().isEmpty());
         QVERIFY(w->isVisible());
         QCOMPARE(list(w)->count(), 2);
         auto *bubble = qobject_cast<Bubble *>(list(w)->itemWidget(list(w)->item(1)));
@@ -423,7 +442,7 @@ void TestLessonWindow::quizClosedUnansweredIsOfferedAgain()
     setProgress("Quiz", 0, 0, 2);
     BubbleMode *w = open("Quiz");
     QTest::mouseClick(next(w), Qt::LeftButton);
-    QPointer<QAWindow> quiz = w->quizWindow();
+    QPointer<QAWindow> quiz = quizWindow();
     QVERIFY(quiz);
 
     if (bySystem)
@@ -437,11 +456,11 @@ void TestLessonWindow::quizClosedUnansweredIsOfferedAgain()
     QCOMPARE(stored("Quiz", 1), 1); // kept until the next save
     QCOMPARE(stored("Quiz", 2), 2);
     QTRY_VERIFY(quiz.isNull());
-    QVERIFY(!w->quizWindow());
+    QVERIFY(quizWindows().isEmpty());
 
     QTest::mouseClick(next(w), Qt::LeftButton);
-    QVERIFY(w->quizWindow());
-    QVERIFY(w->quizWindow()->isVisible());
+    QVERIFY(quizWindow());
+    QVERIFY(quizWindow()->isVisible());
     QCOMPARE(w->currentIndex(), 1);
 }
 
@@ -450,7 +469,7 @@ void TestLessonWindow::submittedQuizBecomesBubble()
     setProgress("Quiz", 0, 0, 0);
     BubbleMode *w = open("Quiz");
     QTest::mouseClick(next(w), Qt::LeftButton);
-    QPointer<QAWindow> quiz = w->quizWindow();
+    QPointer<QAWindow> quiz = quizWindow();
     QVERIFY(quiz);
 
     // A wrong answer is progress too.
