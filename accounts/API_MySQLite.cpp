@@ -508,6 +508,31 @@ bool checkSecret(const QString &column, const QString &secret, const QString &st
 
 } // namespace
 
+QString API_MySQLite::suffix(Suffix which)
+{
+    static const QStringList names{QStringLiteral("status"), QStringLiteral("page"),
+                                   QStringLiteral("QA"), QStringLiteral("mode")};
+    return names.at(which);
+}
+
+QStringList API_MySQLite::classSuffixes(bool slides)
+{
+    if (slides)
+        return {suffix(Status), suffix(Page)};
+    return {suffix(Status), suffix(Page), suffix(Quiz)};
+}
+
+QString API_MySQLite::accountTable()
+{
+    return kAccount;
+}
+
+bool API_MySQLite::isSubjectName(const QString &subject)
+{
+    const QString key = nameKey(subject);
+    return key != kAccount && !key.startsWith(QLatin1String("sqlite_"));
+}
+
 QString API_MySQLite::slideTable(const QString &subject)
 {
     return subject + QLatin1String("PPT");
@@ -515,7 +540,7 @@ QString API_MySQLite::slideTable(const QString &subject)
 
 QString API_MySQLite::modeField(const QString &part)
 {
-    return part + QLatin1String("_mode");
+    return part + QLatin1Char('_') + suffix(Mode);
 }
 
 QString API_MySQLite::progressField(const QString &part, const QString &className,
@@ -573,8 +598,7 @@ QString API_MySQLite::displayForm(const QString &stored)
 }
 
 API_MySQLite::API_MySQLite()
-    : fieldSuffixes{QStringLiteral("status"), QStringLiteral("page"), QStringLiteral("QA"),
-                    QStringLiteral("mode")}
+    : fieldSuffixes{suffix(Status), suffix(Page), suffix(Quiz), suffix(Mode)}
 {
 }
 
@@ -937,8 +961,8 @@ void API_MySQLite::CreateSubjectTable()
     const QStringList subjects = childDirs(root);
     log(QStringLiteral("扫描到学科：") + subjects.join(QLatin1Char(',')));
 
-    const QStringList textSuffixes{fieldSuffixes.at(0), fieldSuffixes.at(1), fieldSuffixes.at(2)};
-    const QStringList slideSuffixes{fieldSuffixes.at(0), fieldSuffixes.at(1)};
+    const QStringList textSuffixes = classSuffixes(false);
+    const QStringList slideSuffixes = classSuffixes(true);
     const QString uptoDate = QStringLiteral("本地课程已是最新。");
 
     // One transaction for the whole start: a commit per statement is what a
@@ -946,9 +970,8 @@ void API_MySQLite::CreateSubjectTable()
     const bool inTransaction = QSQLDB.transaction();
 
     for (const QString &subject : subjects) {
-        const QString key = nameKey(subject);
         // A subject folder must not reach the account table or SQLite's own.
-        if (key == kAccount || key.startsWith(QLatin1String("sqlite_"))) {
+        if (!isSubjectName(subject)) {
             log(QStringLiteral("学科名称不可用作数据表：") + subject);
             continue;
         }
@@ -970,10 +993,11 @@ void API_MySQLite::CreateSubjectTable()
             if (!text.has(mode))
                 text.add(mode, false, part);
 
-            const QString partDir = subjectDir + QLatin1Char('/') + part;
             const QString label = subject + QLatin1Char('/') + part;
-            const QStringList textClasses = catalog(partDir + QLatin1String("/Text"), label);
-            const QStringList slideClasses = catalog(partDir + QLatin1String("/PPT"), label);
+            const QStringList textClasses =
+                catalog(CourseStore::modeFolder(root, subject, part, CourseStore::textModeDir()), label);
+            const QStringList slideClasses =
+                catalog(CourseStore::modeFolder(root, subject, part, CourseStore::slideModeDir()), label);
 
             for (const QString &className : textClasses) {
                 if (text.hasClass(part, className, textSuffixes))

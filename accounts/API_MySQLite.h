@@ -18,15 +18,26 @@ public:
         NotWritten = 4043,
     };
 
+    // Positions in fieldSuffixes.
+    enum Suffix { Status = 0, Page = 1, Quiz = 2, Mode = 3 };
+
     API_MySQLite();
 
     static QSqlDatabase QSQLDB;
 
     // "status", "page", "QA", "mode", in this order.
     QStringList fieldSuffixes;
+    static QString suffix(Suffix which);
+    // The suffixes a class has columns for: "status", "page" and, in bubble
+    // mode only, "QA".
+    static QStringList classSuffixes(bool slides);
 
     // Names the tables and columns are stored under; windows and tests build
     // them only here.
+    static QString accountTable();
+    // Whether a subject folder can name progress tables: the account table
+    // and SQLite's own ("sqlite_...") are taken.
+    static bool isSubjectName(const QString &subject);
     // The slide-mode table of a subject (its bubble-mode table is the subject).
     static QString slideTable(const QString &subject);
     // Fields as UpdateRecord takes them.

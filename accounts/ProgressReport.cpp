@@ -115,10 +115,10 @@ void addClasses(Report &report, const QList<Learner> &learners, const TableRows 
                            ? QStringLiteral("0")
                            : row->value(API_MySQLite::identifierKey(column), QStringLiteral("0"));
             };
-            p.status = value(QStringLiteral("status"));
-            p.page = value(QStringLiteral("page"));
+            p.status = value(API_MySQLite::suffix(API_MySQLite::Status));
+            p.page = value(API_MySQLite::suffix(API_MySQLite::Page));
             if (!slides) {
-                p.quiz = value(QStringLiteral("QA"));
+                p.quiz = value(API_MySQLite::suffix(API_MySQLite::Quiz));
                 // As the lesson window counts them: up to the stored id, or all for -1.
                 const int q = number(p.quiz);
                 p.quizzes = ids.size();
@@ -164,13 +164,14 @@ bool collectFrom(QSqlDatabase &db, const QString &courseRoot, char key, Report &
     for (const QString &table : tables)
         tableNames.insert(API_MySQLite::identifierKey(table), table);
 
-    const QString languageDir = courseRoot + languageOf(courseRoot) + QLatin1Char('/');
+    const QString languageRoot = courseRoot + languageOf(courseRoot);
+    const QString languageDir = languageRoot + QLatin1Char('/');
     for (const QString &subject : QDir(languageDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         TableRows textRows;
         TableRows slideRows;
         const QString textTable = tableNames.value(API_MySQLite::identifierKey(subject));
         const QString slideTable =
-            tableNames.value(API_MySQLite::identifierKey(subject + QStringLiteral("PPT")));
+            tableNames.value(API_MySQLite::identifierKey(API_MySQLite::slideTable(subject)));
         if ((!textTable.isEmpty() && !readTable(db, textTable, textRows, error))
             || (!slideTable.isEmpty() && !readTable(db, slideTable, slideRows, error)))
             return false;
@@ -178,10 +179,11 @@ bool collectFrom(QSqlDatabase &db, const QString &courseRoot, char key, Report &
         for (const QString &part : CourseStore::readCatalog(subjectDir)) {
             if (!CourseStore::isPlainEntryName(part))
                 continue;
-            const QString partDir = subjectDir + QLatin1Char('/') + part + QLatin1Char('/');
-            addClasses(report, learners, textRows, subject, part, partDir + QStringLiteral("Text"),
+            addClasses(report, learners, textRows, subject, part,
+                       CourseStore::modeFolder(languageRoot, subject, part, CourseStore::textModeDir()),
                        false, key);
-            addClasses(report, learners, slideRows, subject, part, partDir + QStringLiteral("PPT"),
+            addClasses(report, learners, slideRows, subject, part,
+                       CourseStore::modeFolder(languageRoot, subject, part, CourseStore::slideModeDir()),
                        true, key);
         }
     }

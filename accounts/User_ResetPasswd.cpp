@@ -83,7 +83,7 @@ bool User_ResetPasswd::verify()
     }
     // No row changed (account gone, database read-only): the old password
     // still holds, so this must not look like success.
-    if (!m_db.UpdateRecord(QStringLiteral("account"), name, QStringLiteral("user_pwd"),
+    if (!m_db.UpdateRecord(API_MySQLite::accountTable(), name, QStringLiteral("user_pwd"),
                            newPassword)) {
         m_panel.flash(m_ui->lineEdit_newPwd, tr("Password could not be saved!"));
         return false;

@@ -17,10 +17,7 @@ namespace {
 
 struct Record {
     QList<QMessageBox::StandardButton> planned;
-    int count = 0;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<MessageBox::Shown> shown;
 };
 
 Record &record()
@@ -64,10 +61,7 @@ MessageBox::Button MessageBox::show(QMessageBox::Icon icon, QWidget *parent,
                                     Button defaultButton, Qt::TextFormat format)
 {
     Record &r = record();
-    ++r.count;
-    r.title = title;
-    r.text = text;
-    r.icon = icon;
+    r.shown.append({title, text, icon});
     if (!r.planned.isEmpty())
         return r.planned.takeFirst();
 
@@ -109,22 +103,30 @@ void MessageBox::reset()
     record() = Record();
 }
 
+QList<MessageBox::Shown> MessageBox::shown()
+{
+    return record().shown;
+}
+
 int MessageBox::count()
 {
-    return record().count;
+    return record().shown.size();
 }
 
 QString MessageBox::lastTitle()
 {
-    return record().title;
+    const QList<Shown> &all = record().shown;
+    return all.isEmpty() ? QString() : all.last().title;
 }
 
 QString MessageBox::lastText()
 {
-    return record().text;
+    const QList<Shown> &all = record().shown;
+    return all.isEmpty() ? QString() : all.last().text;
 }
 
 QMessageBox::Icon MessageBox::lastIcon()
 {
-    return record().icon;
+    const QList<Shown> &all = record().shown;
+    return all.isEmpty() ? QMessageBox::NoIcon : all.last().icon;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMessageBox>
 #include <QString>
 
@@ -7,7 +8,7 @@ class QWidget;
 
 // Every message box of the program goes through here, so that a test can
 // answer the next ones without a modal loop: a planned answer is returned at
-// once and no box is shown. Title, text and icon of the last box are kept
+// once and no box is shown. Title, text and icon of every box are kept
 // either way.
 class MessageBox
 {
@@ -38,6 +39,14 @@ public:
     static int plannedAnswers();
     // Forgets planned answers and what was recorded.
     static void reset();
+
+    struct Shown {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+    };
+    // Every box since reset(), oldest first, answered from the plan or not.
+    static QList<Shown> shown();
 
     static int count();
     static QString lastTitle();

@@ -68,7 +68,7 @@ void NoviceTutorial::mousePressEvent(QMouseEvent *event)
     hide();
     // Without a picture nothing was gone through, so the mark stays.
     if (!m_pictures.isEmpty())
-        m_db.UpdateRecord(QStringLiteral("account"), API_MyDataPool::user_name_G,
+        m_db.UpdateRecord(API_MySQLite::accountTable(), API_MyDataPool::user_name_G,
                           QStringLiteral("user_first_login"), QStringLiteral("0"));
     emit signal_close();
     deleteLater();

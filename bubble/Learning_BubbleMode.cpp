@@ -72,11 +72,6 @@ BubbleMode::~BubbleMode()
     delete m_quizWindow.data();
 }
 
-QAWindow *BubbleMode::quizWindow() const
-{
-    return m_quizWindow.data();
-}
-
 void BubbleMode::initialise()
 {
     const QFont titleFont = api.designFont(API_MyDataPool::g_fontName, 20);

@@ -47,7 +47,6 @@ public:
     int olderIndex() const { return m_olderIndex; }
     bool isFinished() const { return m_finished; }
     QString classFolder() const { return m_classFolder; }
-    QAWindow *quizWindow() const;
 
 signals:
     void signal_close(const bool &finished);

@@ -100,8 +100,8 @@ bool isEnciphered(const QString &coursePath)
         return false;
     const QString &mode = p.at(3);
     const QString &c = p.at(4);
-    const bool text = mode == QLatin1String("Text");
-    const bool slides = mode == QLatin1String("PPT");
+    const bool text = mode == CourseStore::textModeDir();
+    const bool slides = mode == CourseStore::slideModeDir();
     if (p.size() == 6) {
         if (text)
             return p.at(5) == c + QStringLiteral(".txt");

@@ -22,8 +22,8 @@ namespace {
 constexpr int kColumnLimit = 2000;
 
 const QStringList kLanguages{QStringLiteral("en"), QStringLiteral("zh")};
-const QString kText = QStringLiteral("Text");
-const QString kSlides = QStringLiteral("PPT");
+const QString kText = CourseStore::textModeDir();
+const QString kSlides = CourseStore::slideModeDir();
 const QString kCatalog = QStringLiteral("catalog.txt");
 // Any font family: the checks only look at what the frames hold.
 const QString kFamily = QStringLiteral("Nunito");
@@ -222,12 +222,11 @@ private:
     void checkTableNames(QHash<QString, QString> &tables, const QString &subject,
                          const QString &subjectDir)
     {
-        const QString key = API_MySQLite::identifierKey(subject);
-        if (key == QLatin1String("account") || key.startsWith(QLatin1String("sqlite_"))) {
+        if (!API_MySQLite::isSubjectName(subject)) {
             error(subjectDir, QStringLiteral("the database cannot keep progress under this name"));
             return;
         }
-        for (const QString &table : QStringList{subject, subject + kSlides}) {
+        for (const QString &table : QStringList{subject, API_MySQLite::slideTable(subject)}) {
             const QString tableKey = API_MySQLite::identifierKey(table);
             const QString other = tables.value(tableKey);
             if (!other.isEmpty())
@@ -248,7 +247,7 @@ private:
         const QStringList listed = listedFolders(subjectDir, parts);
 
         TableModel text(subject, subjectDir);
-        TableModel slides(subject + kSlides, subjectDir);
+        TableModel slides(API_MySQLite::slideTable(subject), subjectDir);
         // The start-up adds the columns of every part folder, listed or not.
         for (const QString &part : childFolders(absolute(subjectDir))) {
             const QString partDir = subjectDir + part + QLatin1Char('/');
@@ -270,9 +269,9 @@ private:
                         QStringLiteral("missing: slide mode lists no classes"));
 
             addClassColumns(text, part, partDir + kText + QLatin1Char('/'), textClasses,
-                            {QStringLiteral("status"), QStringLiteral("page"), QStringLiteral("QA")});
+                            API_MySQLite::classSuffixes(false));
             addClassColumns(slides, part, partDir + kSlides + QLatin1Char('/'), slideClasses,
-                            {QStringLiteral("status"), QStringLiteral("page")});
+                            API_MySQLite::classSuffixes(true));
 
             if (hasText) {
                 const QString dir = partDir + kText + QLatin1Char('/');

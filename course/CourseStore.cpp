@@ -85,6 +85,16 @@ void xorBytes(const QByteArray &input, QByteArray &output, char key)
         out[i] = char(in[i] ^ key);
 }
 
+QString textModeDir()
+{
+    return QStringLiteral("Text");
+}
+
+QString slideModeDir()
+{
+    return QStringLiteral("PPT");
+}
+
 QString partFolder(const QString &courseRoot, const QString &subject, const QString &part)
 {
     return courseRoot + QLatin1Char('/') + subject + QLatin1Char('/') + part;

@@ -28,7 +28,11 @@ QString displayName(QString entry);
 void xorBytes(const QByteArray &input, QByteArray &output, char key);
 
 // Folders of the course tree under a course root (root + language):
-// subject/part, then a mode folder ("Text" or "PPT"), then a class.
+// subject/part, then a mode folder, then a class.
+// The mode folders: bubble mode "Text", slide mode "PPT" (the key names of
+// the learning modes).
+QString textModeDir();
+QString slideModeDir();
 QString partFolder(const QString &courseRoot, const QString &subject, const QString &part);
 QString modeFolder(const QString &courseRoot, const QString &subject, const QString &part,
                    const QString &modeDir);

@@ -8,6 +8,7 @@
 #include "accounts/DatabaseGuard.h"
 #include "app/API_MyDataPool.h"
 #include "app/Settings.h"
+#include "course/CourseStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,8 +57,8 @@ void buildCourse(int extraClasses)
             QStringList classes;
             for (int c = 0; c < kClasses + (p < extraClasses ? 1 : 0); ++c)
                 classes << QStringLiteral("%1.%2-Lesson(%3)").arg(p).arg(c).arg(c);
-            writeCatalog(part + QStringLiteral("/Text"), classes);
-            writeCatalog(part + QStringLiteral("/PPT"), classes);
+            writeCatalog(part + QLatin1Char('/') + CourseStore::textModeDir(), classes);
+            writeCatalog(part + QLatin1Char('/') + CourseStore::slideModeDir(), classes);
         }
     }
 }
@@ -97,8 +98,8 @@ void buildSubject(int parts, int classes)
         QStringList entries;
         for (int c = 0; c < classes; ++c)
             entries << QStringLiteral("%1.%2-Lesson(%3)").arg(p).arg(c).arg(c);
-        writeCatalog(part + QStringLiteral("/Text"), entries);
-        writeCatalog(part + QStringLiteral("/PPT"), entries);
+        writeCatalog(part + QLatin1Char('/') + CourseStore::textModeDir(), entries);
+        writeCatalog(part + QLatin1Char('/') + CourseStore::slideModeDir(), entries);
     }
 }
 
@@ -201,17 +202,17 @@ int main(int argc, char *argv[])
         for (int s = 0; s < kSubjects; ++s) {
             const QString subject = subjectName(s);
             db.CreateTable(subject);
-            db.CreateTable(subject + QStringLiteral("PPT"));
+            db.CreateTable(API_MySQLite::slideTable(subject));
             for (int p = 0; p < kParts; ++p) {
                 const QString part = QStringLiteral("%1-Part_%2").arg(p).arg(p);
-                db.AddField(subject, QLatin1Char('_') + part + QStringLiteral("_mode"));
+                db.AddField(subject, API_MySQLite::modeColumn(part));
                 for (int c = 0; c < kClasses; ++c) {
-                    const QString base =
-                        QStringLiteral("_%1_%2_%3-Lesson_%4__").arg(part).arg(p).arg(c).arg(c);
-                    for (const char *suffix : {"status", "page", "QA"})
-                        db.AddField(subject, base + QLatin1String(suffix));
-                    for (const char *suffix : {"status", "page"})
-                        db.AddField(subject + QStringLiteral("PPT"), base + QLatin1String(suffix));
+                    const QString className = QStringLiteral("%1.%2-Lesson(%3)").arg(p).arg(c).arg(c);
+                    for (const QString &suffix : API_MySQLite::classSuffixes(false))
+                        db.AddField(subject, API_MySQLite::progressColumn(part, className, suffix));
+                    for (const QString &suffix : API_MySQLite::classSuffixes(true))
+                        db.AddField(API_MySQLite::slideTable(subject),
+                                    API_MySQLite::progressColumn(part, className, suffix));
                 }
             }
         }

@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "bubble/API_MyListWidget.h"
 #include "bubble/Learning_BubbleMode.h"
+#include "course/CourseStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,8 +63,9 @@ void writeFile(const QString &path, const QByteArray &content)
 // One class of text items of a few lines each, like an ordinary lesson.
 void writeCourse()
 {
-    const QString text = Settings::courseRoot() + QStringLiteral("en/") + kSubject +
-                         QLatin1Char('/') + kPart + QStringLiteral("/Text/");
+    const QString text = CourseStore::modeFolder(Settings::courseRoot() + QStringLiteral("en"),
+                                                 kSubject, kPart, CourseStore::textModeDir())
+                         + QLatin1Char('/');
     writeFile(Settings::courseRoot() + QStringLiteral("en/") + kSubject +
                   QStringLiteral("/catalog.txt"),
               kPart.toUtf8() + '\n');
@@ -85,19 +87,15 @@ void registerLearner()
     if (!lite.OpenDB() || !lite.CreatAccountTable())
         qFatal("no database");
     lite.CreateSubjectTable();
-    lite.AddUserRecord(kLearner, QStringLiteral("secret"), QStringLiteral("q"),
-                       QStringLiteral("a"));
-    for (const QString &table : lite.GetTableList()) {
-        if (table != QLatin1String("account") && table != QLatin1String("sqlite_sequence"))
-            lite.AddUserRecordToSubjectTable(kLearner, table);
-    }
+    lite.RegisterUser(kLearner, QStringLiteral("secret"), QStringLiteral("q"), QStringLiteral("a"));
     API_MyDataPool::user_name_G = kLearner;
 }
 
 void storePage(int page)
 {
     API_MySQLite lite;
-    lite.UpdateRecord(kSubject, kLearner, kPart + QLatin1Char('_') + kClass + QStringLiteral("_page"),
+    lite.UpdateRecord(kSubject, kLearner,
+                      API_MySQLite::progressField(kPart, kClass, API_MySQLite::suffix(API_MySQLite::Page)),
                       QString::number(page));
 }
 

@@ -13,6 +13,8 @@
 
 #include "TestSupport.h"
 
+#include "app/MessageBox.h"
+
 #include <QAbstractButton>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -283,7 +285,9 @@ private slots:
         const Course c = course(language);
         QVERIFY(writeCourse(language, c));
         m_seen.clear();
-        TestSupport::MessageBoxAnswerer boxes;
+        // A box that came up would be answered by this plan and counted.
+        MessageBox::reset();
+        MessageBox::setNextAnswer(QMessageBox::Ok);
 
         HomePage home;
         QVERIFY(home.isReady());
@@ -319,13 +323,21 @@ private slots:
         QVERIFY(next);
         // Item by item; the lesson window makes way for the quiz window.
         check(&lesson);
-        for (int i = 0; i < 4 && !lesson.quizWindow(); ++i) {
+        // The quiz window has no parent; it is found by its object name.
+        const auto quizWindow = [] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == QLatin1String("QAWindow"))
+                    return qobject_cast<QAWindow *>(widget);
+            }
+            return static_cast<QAWindow *>(nullptr);
+        };
+        for (int i = 0; i < 4 && !quizWindow(); ++i) {
             QTest::mouseClick(next, Qt::LeftButton);
             if (lesson.isVisible())
                 check(&lesson);
         }
-        QTRY_VERIFY(lesson.quizWindow());
-        QAWindow *quiz = lesson.quizWindow();
+        QTRY_VERIFY(quizWindow());
+        QAWindow *quiz = quizWindow();
         QTRY_VERIFY(quiz->isVisible());
         // The question is an item widget of the quiz's list: shown once laid out.
         QTRY_VERIFY(!quiz->findChildren<QTextBrowser *>().isEmpty()
@@ -350,7 +362,8 @@ private slots:
         QVERIFY(seen(c.text));
         QVERIFY(seen(c.question));
         QVERIFY(seen(c.options.at(2)));
-        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(MessageBox::count(), 0);
+        MessageBox::reset();
 
         delete quiz;
         delete selection;

@@ -2,6 +2,7 @@
 
 #include "app/API_MyAPIs.h"
 #include "app/API_myclicktime.h"
+#include "course/CourseStore.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDir>
@@ -98,6 +99,9 @@ void TestScaling::modeNames()
     QCOMPARE(API_MyAPI::GetLearningModeDirName(1), QStringLiteral("Text"));
     QCOMPARE(API_MyAPI::GetLearningModeDirName(2), QString());
     QCOMPARE(API_MyAPI::GetLearningModeDirName(-1), QString());
+    // The widget-free code names the same folders.
+    QCOMPARE(CourseStore::slideModeDir(), API_MyAPI::GetLearningModeDirName(API_MyDataPool::PPT));
+    QCOMPARE(CourseStore::textModeDir(), API_MyAPI::GetLearningModeDirName(API_MyDataPool::Text));
 }
 
 void TestScaling::pictureButton()

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "app/MessageBox.h"
 #include "app/PageBackground.h"
 #include "app/WindowDragger.h"
 
@@ -21,6 +22,7 @@ private slots:
     void backgroundIsDecodedOnceAndKept();
     void bandCoversItsScaledHeight_data();
     void bandCoversItsScaledHeight();
+    void plannedAnswersAreUsedInOrderAndEveryBoxIsKept();
 };
 
 namespace {
@@ -125,6 +127,36 @@ void TestWindowChrome::bandCoversItsScaledHeight()
     QCOMPARE(image.pixel(29, 0), qRgb(50, 50, 50));
     QCOMPARE(image.pixel(0, rows), qRgb(0, 0, 0));
     QCOMPARE(image.pixel(30, 0), qRgb(0, 0, 0));
+}
+
+void TestWindowChrome::plannedAnswersAreUsedInOrderAndEveryBoxIsKept()
+{
+    MessageBox::reset();
+    MessageBox::setNextAnswer(QMessageBox::No);
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    QCOMPARE(MessageBox::plannedAnswers(), 2);
+
+    QCOMPARE(MessageBox::question(nullptr, QStringLiteral("Exit"), QStringLiteral("Leave?")),
+             QMessageBox::No);
+    QCOMPARE(MessageBox::warning(nullptr, QStringLiteral("Error"), QStringLiteral("Broken")),
+             QMessageBox::Ok);
+    QCOMPARE(MessageBox::plannedAnswers(), 0);
+
+    const QList<MessageBox::Shown> shown = MessageBox::shown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(0).title, QStringLiteral("Exit"));
+    QCOMPARE(shown.at(0).text, QStringLiteral("Leave?"));
+    QCOMPARE(shown.at(0).icon, QMessageBox::Question);
+    QCOMPARE(shown.at(1).title, QStringLiteral("Error"));
+    QCOMPARE(shown.at(1).icon, QMessageBox::Warning);
+    QCOMPARE(MessageBox::count(), 2);
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("Broken"));
+    QCOMPARE(MessageBox::lastIcon(), QMessageBox::Warning);
+
+    MessageBox::reset();
+    QCOMPARE(MessageBox::count(), 0);
+    QVERIFY(MessageBox::shown().isEmpty());
+    QCOMPARE(MessageBox::lastTitle(), QString());
 }
 
 VERODESK_TEST_MAIN(TestWindowChrome)

@@ -3,6 +3,7 @@
 
 #include "accounts/API_MySQLite.h"
 #include "app/API_MyDataPool.h"
+#include "app/MessageBox.h"
 #include "bubble/API_MyListWidget.h"
 #include "bubble/Frame_Bubble.h"
 #include "bubble/Learning_BubbleMode.h"
@@ -36,6 +37,25 @@ QString rowText(QListWidget *list, int row)
 bool rowShows(QListWidget *list, int row, const QString &text)
 {
     return rowText(list, row).contains(text);
+}
+
+// Quiz windows have no parent: every one alive, found by its object name.
+QList<QAWindow *> quizWindows()
+{
+    QList<QAWindow *> found;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("QAWindow"))
+            if (auto *quiz = qobject_cast<QAWindow *>(widget))
+                found.append(quiz);
+    }
+    return found;
+}
+
+// The one quiz window alive, or null when there is none.
+QAWindow *quizWindow()
+{
+    const QList<QAWindow *> all = quizWindows();
+    return all.size() == 1 ? all.first() : nullptr;
 }
 
 } // namespace
@@ -80,7 +100,6 @@ private:
     QProgressBar *bar(BubbleMode *w) { return w->findChild<QProgressBar *>("progressBar"); }
 
     QPointer<BubbleMode> m_window;
-    TestSupport::MessageBoxAnswerer *m_boxes = nullptr;
 };
 
 void TestLessonWindow::initTestCase()
@@ -111,14 +130,15 @@ void TestLessonWindow::init()
 {
     for (const char *name : {"Twenty", "Short", "Quiz", "Next_One", "Blank", "Missing"})
         setProgress(QLatin1String(name), 0, 0, 0);
-    m_boxes = new TestSupport::MessageBoxAnswerer(this);
+    MessageBox::reset();
 }
 
 void TestLessonWindow::cleanup()
 {
     delete m_window.data();
-    delete m_boxes;
-    m_boxes = nullptr;
+    // An answer left over means a box the test expected was never asked.
+    QCOMPARE(MessageBox::plannedAnswers(), 0);
+    MessageBox::reset();
 }
 
 BubbleMode *TestLessonWindow::open(const QString &className)
@@ -243,14 +263,14 @@ void TestLessonWindow::endOfClassQuestion()
     QTest::mouseClick(next(w), Qt::LeftButton);
     QTest::mouseClick(next(w), Qt::LeftButton);
     QCOMPARE(w->currentIndex(), 2);
-    QCOMPARE(m_boxes->count(), 0);
+    QCOMPARE(MessageBox::count(), 0);
 
     QSignalSpy nextClass(w, &BubbleMode::signal_enterNextClass);
-    m_boxes->answerNext(QMessageBox::No);
+    MessageBox::setNextAnswer(QMessageBox::No);
     QTest::mouseClick(next(w), Qt::LeftButton);
-    QCOMPARE(m_boxes->count(), 1);
-    QCOMPARE(m_boxes->lastTitle(), QString());
-    QCOMPARE(m_boxes->lastText(),
+    QCOMPARE(MessageBox::count(), 1);
+    QCOMPARE(MessageBox::lastTitle(), QString());
+    QCOMPARE(MessageBox::lastText(),
              QStringLiteral("It's about to clear the current content and move on to the next "
                             "lesson, Whether or not to continue?"));
     QCOMPARE(next(w)->text(), QStringLiteral("Next Class"));
@@ -259,7 +279,7 @@ void TestLessonWindow::endOfClassQuestion()
     QCOMPARE(nextClass.count(), 0);
 
     // Yes without anyone supplying a next class leaves the lesson as it is.
-    m_boxes->answerNext(QMessageBox::Yes);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
     QTest::mouseClick(next(w), Qt::LeftButton);
     QCOMPARE(nextClass.count(), 1);
     QCOMPARE(w->currentIndex(), 2);
@@ -282,9 +302,9 @@ void TestLessonWindow::yesLoadsTheNextClassWhenThereIsOne()
     connect(w, &BubbleMode::signal_enterNextClass, w,
             [w] { w->slot_updateClass(kSubject, kPart, QStringLiteral("Next_One")); });
 
-    m_boxes->answerNext(QMessageBox::Yes);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
     QTest::mouseClick(next(w), Qt::LeftButton);
-    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(MessageBox::count(), 1);
     QVERIFY(w->loaded);
     QCOMPARE(w->itemList().size(), 2);
     QCOMPARE(list(w)->count(), 2);
@@ -391,13 +411,13 @@ void TestLessonWindow::quizAgainstStoredProgress()
     QCOMPARE(stored("Quiz", 1), 1);
     QCOMPARE(bar(w)->value(), 2);
     if (asks) {
-        QVERIFY(w->quizWindow());
-        QVERIFY(w->quizWindow()->isVisible());
-        QCOMPARE(w->quizWindow()->windowTitle(), QStringLiteral("Q3"));
+        QVERIFY(quizWindow());
+        QVERIFY(quizWindow()->isVisible());
+        QCOMPARE(quizWindow()->windowTitle(), QStringLiteral("Q3"));
         QVERIFY(!w->isVisible());
         QCOMPARE(list(w)->count(), 1);
     } else {
-        QVERIFY(!w->quizWindow());
+        QVERIFY(quizWindows().isEmpty());
         QVERIFY(w->isVisible());
         QCOMPARE(list(w)->count(), 2);
         auto *bubble = qobject_cast<Bubble *>(list(w)->itemWidget(list(w)->item(1)));
@@ -422,7 +442,7 @@ void TestLessonWindow::quizClosedUnansweredIsOfferedAgain()
     setProgress("Quiz", 0, 0, 2);
     BubbleMode *w = open("Quiz");
     QTest::mouseClick(next(w), Qt::LeftButton);
-    QPointer<QAWindow> quiz = w->quizWindow();
+    QPointer<QAWindow> quiz = quizWindow();
     QVERIFY(quiz);
 
     if (bySystem)
@@ -436,11 +456,11 @@ void TestLessonWindow::quizClosedUnansweredIsOfferedAgain()
     QCOMPARE(stored("Quiz", 1), 1); // kept until the next save
     QCOMPARE(stored("Quiz", 2), 2);
     QTRY_VERIFY(quiz.isNull());
-    QVERIFY(!w->quizWindow());
+    QVERIFY(quizWindows().isEmpty());
 
     QTest::mouseClick(next(w), Qt::LeftButton);
-    QVERIFY(w->quizWindow());
-    QVERIFY(w->quizWindow()->isVisible());
+    QVERIFY(quizWindow());
+    QVERIFY(quizWindow()->isVisible());
     QCOMPARE(w->currentIndex(), 1);
 }
 
@@ -449,7 +469,7 @@ void TestLessonWindow::submittedQuizBecomesBubble()
     setProgress("Quiz", 0, 0, 0);
     BubbleMode *w = open("Quiz");
     QTest::mouseClick(next(w), Qt::LeftButton);
-    QPointer<QAWindow> quiz = w->quizWindow();
+    QPointer<QAWindow> quiz = quizWindow();
     QVERIFY(quiz);
 
     // A wrong answer is progress too.
@@ -501,9 +521,9 @@ void TestLessonWindow::lessonWithoutItems()
     QCOMPARE(list(w)->count(), 0);
     QCOMPARE(w->olderIndex(), -1);
 
-    m_boxes->answerNext(QMessageBox::No);
+    MessageBox::setNextAnswer(QMessageBox::No);
     QTest::mouseClick(next(w), Qt::LeftButton);
-    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(MessageBox::count(), 1);
     QCOMPARE(next(w)->text(), QStringLiteral("Next Class"));
 
     QSignalSpy closed(w, &BubbleMode::signal_close);
@@ -545,10 +565,10 @@ void TestLessonWindow::closedByTheWindowSystem()
     setProgress("Short", 2, 0, 0);
     BubbleMode *w = open("Short");
     QSignalSpy closed(w, &BubbleMode::signal_close);
-    m_boxes->answerNext(confirm ? QMessageBox::Yes : QMessageBox::No);
+    MessageBox::setNextAnswer(confirm ? QMessageBox::Yes : QMessageBox::No);
     QCOMPARE(w->close(), confirm);
-    QCOMPARE(m_boxes->lastTitle(), QStringLiteral("Exit"));
-    QCOMPARE(m_boxes->lastText(),
+    QCOMPARE(MessageBox::lastTitle(), QStringLiteral("Exit"));
+    QCOMPARE(MessageBox::lastText(),
              QStringLiteral("Progress will be lost！Please confirm whether to proceed？"));
     QCOMPARE(w->isVisible(), !confirm);
     QCOMPARE(closed.count(), 0);

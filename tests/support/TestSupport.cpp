@@ -1,7 +1,5 @@
 #include "TestSupport.h"
 
-#include <QAbstractButton>
-#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -46,33 +44,6 @@ bool writeFile(const QString &path, const QByteArray &content)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(content) == content.size();
-}
-
-MessageBoxAnswerer::MessageBoxAnswerer(QObject *parent) : QObject(parent)
-{
-    connect(&m_timer, &QTimer::timeout, this, &MessageBoxAnswerer::poll);
-    m_timer.start(20);
-}
-
-void MessageBoxAnswerer::poll()
-{
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible() || box->property("verodeskAnswered").toBool())
-        return;
-    box->setProperty("verodeskAnswered", true);
-    m_seen.append({box->windowTitle(), box->text(), box->icon()});
-
-    QAbstractButton *button = nullptr;
-    if (!m_plan.isEmpty())
-        button = box->button(m_plan.takeFirst());
-    if (!button)
-        button = box->defaultButton();
-    if (!button)
-        button = box->escapeButton();
-    if (!button && !box->buttons().isEmpty())
-        button = box->buttons().first();
-    if (button)
-        QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
 }
 
 ProgramRun runProgram(const QString &program, const QStringList &arguments, int timeoutMs)

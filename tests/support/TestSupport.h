@@ -33,35 +33,6 @@ ProgramRun runProgram(const QString &program, const QStringList &arguments,
 // A file's bytes, or "<unreadable>" when it cannot be read.
 QByteArray readAll(const QString &path);
 
-// Answers modal message boxes as they appear: each one is recorded and the
-// next planned button (default: the box's default or escape button) pressed.
-class MessageBoxAnswerer : public QObject
-{
-    Q_OBJECT
-public:
-    struct Seen {
-        QString title;
-        QString text;
-        QMessageBox::Icon icon;
-    };
-
-    explicit MessageBoxAnswerer(QObject *parent = nullptr);
-
-    void answerNext(QMessageBox::StandardButton button) { m_plan.append(button); }
-    const QList<Seen> &seen() const { return m_seen; }
-    int count() const { return m_seen.size(); }
-    QString lastTitle() const { return m_seen.isEmpty() ? QString() : m_seen.last().title; }
-    QString lastText() const { return m_seen.isEmpty() ? QString() : m_seen.last().text; }
-    void clear() { m_seen.clear(); }
-
-private:
-    void poll();
-
-    QTimer m_timer;
-    QList<QMessageBox::StandardButton> m_plan;
-    QList<Seen> m_seen;
-};
-
 } // namespace TestSupport
 
 // Like QTEST_MAIN, with a private data root and HOME.

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "UpdateServer.h"
 #include "app/API_MyDataPool.h"
+#include "app/MessageBox.h"
 #include "app/Settings.h"
 #include "update/Frame_UpData.h"
 #include "update/UpdateLogic.h"
@@ -124,6 +125,8 @@ private:
     QPointer<updata> openWindow();
     bool packageRequested(const QString &name) const;
     QStringList seenTexts() const;
+    void planAnswers(const QStringList &expected, QMessageBox::StandardButton offerAnswer,
+                     QMessageBox::StandardButton restartAnswer) const;
     void grab(const QString &name, QWidget *shown) const;
 
     UpdateServer m_server;
@@ -133,7 +136,6 @@ private:
     QString m_installed;  // the installed program (temporary install folder)
     QByteArray m_package; // a good package holding "Verodesk"
     QByteArray m_newProgram;
-    TestSupport::MessageBoxAnswerer *m_answerer = nullptr;
     QPointer<updata> m_window;
 };
 
@@ -187,7 +189,7 @@ void TestUpdateWindow::init()
             QVERIFY(update.remove(name));
     }
     QFile::remove(m_record);
-    m_answerer = new TestSupport::MessageBoxAnswerer(this);
+    MessageBox::reset();
 }
 
 void TestUpdateWindow::cleanup()
@@ -195,9 +197,10 @@ void TestUpdateWindow::cleanup()
     if (m_window)
         m_window->close();
     QTRY_VERIFY(m_window.isNull());
-    delete m_answerer;
-    m_answerer = nullptr;
     updata::setSizeLimitsForTests(0, 0);
+    // An answer left over means a box the test expected was never asked.
+    QCOMPARE(MessageBox::plannedAnswers(), 0);
+    MessageBox::reset();
     QCOMPARE(readAll(m_installed), QByteArray("installed program 1.4"));
 }
 
@@ -252,9 +255,25 @@ bool TestUpdateWindow::packageRequested(const QString &name) const
 QStringList TestUpdateWindow::seenTexts() const
 {
     QStringList texts;
-    for (const auto &seen : m_answerer->seen())
+    for (const MessageBox::Shown &seen : MessageBox::shown())
         texts << seen.title + QStringLiteral(": ") + seen.text;
     return texts;
+}
+
+// One answer per box expected ("title: text"), in order: the update offer
+// gets offerAnswer, the restart question restartAnswer, every other box Ok.
+void TestUpdateWindow::planAnswers(const QStringList &expected,
+                                   QMessageBox::StandardButton offerAnswer,
+                                   QMessageBox::StandardButton restartAnswer) const
+{
+    for (const QString &box : expected) {
+        if (box == QStringLiteral("update: ") + kRestart)
+            MessageBox::setNextAnswer(restartAnswer);
+        else if (box.startsWith(QLatin1String("update: ")))
+            MessageBox::setNextAnswer(offerAnswer);
+        else
+            MessageBox::setNextAnswer(QMessageBox::Ok);
+    }
 }
 
 // Screenshots for looking at the window, only when a folder is given.
@@ -290,13 +309,14 @@ void TestUpdateWindow::versionDecides()
     const QString link = publishPackage(QStringLiteral("versions"),
                                         QStringLiteral("Verodesk_%1.zip").arg(remote), m_package);
     publishInfo(QStringLiteral("versions"), infoJson(remote, link, md5Of(m_package)));
-    m_answerer->answerNext(QMessageBox::No);
+    const QStringList expected{title + QStringLiteral(": ") + text};
+    planAnswers(expected, QMessageBox::No, QMessageBox::No);
 
     const QPointer<updata> window = openWindow();
     QVERIFY(window && window->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 15000);
-    QCOMPARE(seenTexts(), QStringList{title + QStringLiteral(": ") + text});
-    QCOMPARE(m_answerer->seen().first().icon, QMessageBox::Information);
+    QCOMPARE(seenTexts(), expected);
+    QCOMPARE(MessageBox::shown().first().icon, QMessageBox::Information);
     QVERIFY(QFile::exists(Settings::updateDir() + QStringLiteral("version_info.json")));
     QVERIFY(!packageRequested(QStringLiteral("Verodesk_%1.zip").arg(remote)));
 }
@@ -306,11 +326,13 @@ void TestUpdateWindow::packageNameWithoutUnderscore()
     const QString link = publishPackage(QStringLiteral("nounderscore"),
                                         QStringLiteral("Verodesk1.5.zip"), m_package);
     publishInfo(QStringLiteral("nounderscore"), infoJson("1.5", link, md5Of(m_package)));
+    const QStringList expected{QStringLiteral("update: ") + offer("1.5"),
+                               QStringLiteral("Error: ") + kZip06};
+    planAnswers(expected, QMessageBox::Yes, QMessageBox::Yes);
 
     const QPointer<updata> window = openWindow();
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 15000);
-    QCOMPARE(seenTexts(), (QStringList{QStringLiteral("update: ") + offer("1.5"),
-                                       QStringLiteral("Error: ") + kZip06}));
+    QCOMPARE(seenTexts(), expected);
     QVERIFY(!packageRequested(QStringLiteral("Verodesk1.5.zip")));
 }
 
@@ -319,11 +341,13 @@ void TestUpdateWindow::upperCaseDigestFails()
     const QString link =
         publishPackage(QStringLiteral("upper"), QStringLiteral("Verodesk_1.5.zip"), m_package);
     publishInfo(QStringLiteral("upper"), infoJson("1.5", link, md5Of(m_package).toUpper()));
+    const QStringList expected{QStringLiteral("update: ") + offer("1.5"),
+                               QStringLiteral("Error: ") + kMd505};
+    planAnswers(expected, QMessageBox::Yes, QMessageBox::Yes);
 
     const QPointer<updata> window = openWindow();
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 15000);
-    QCOMPARE(seenTexts(), (QStringList{QStringLiteral("update: ") + offer("1.5"),
-                                       QStringLiteral("Error: ") + kMd505}));
+    QCOMPARE(seenTexts(), expected);
     QVERIFY(packageRequested(QStringLiteral("Verodesk_1.5.zip")));
     QVERIFY(!QFile::exists(Settings::updateDir() + QStringLiteral("Verodesk")));
 }
@@ -335,6 +359,9 @@ void TestUpdateWindow::missingUpdateFolder()
     const QString moved = TestSupport::dataRoot() + QStringLiteral("update-away");
     QVERIFY(QDir().rename(update, moved));
     const int requestsBefore = m_server.requests().size();
+    const QStringList expected{QStringLiteral("Error: ") + kJsonPath01,
+                               QStringLiteral("Error: ") + kPath04};
+    planAnswers(expected, QMessageBox::Yes, QMessageBox::Yes);
 
     const QPointer<updata> window = openWindow();
     const bool closedAtOnce = window && window->isClosed();
@@ -343,8 +370,7 @@ void TestUpdateWindow::missingUpdateFolder()
 
     QVERIFY(closedAtOnce);
     QVERIFY(!shown);
-    QCOMPARE(seenTexts(), (QStringList{QStringLiteral("Error: ") + kJsonPath01,
-                                       QStringLiteral("Error: ") + kPath04}));
+    QCOMPARE(seenTexts(), expected);
     QTRY_VERIFY(window.isNull());
     QCOMPARE(m_server.requests().size(), requestsBefore);
 }
@@ -354,13 +380,13 @@ void TestUpdateWindow::noToRestartKeepsEverything()
     const QString link =
         publishPackage(QStringLiteral("no"), QStringLiteral("Verodesk_1.5.zip"), m_package);
     publishInfo(QStringLiteral("no"), infoJson("1.5", link, md5Of(m_package)));
-    m_answerer->answerNext(QMessageBox::Yes);
-    m_answerer->answerNext(QMessageBox::No);
+    const QStringList expected{QStringLiteral("update: ") + offer("1.5"),
+                               QStringLiteral("update: ") + kRestart};
+    planAnswers(expected, QMessageBox::Yes, QMessageBox::No);
 
     const QPointer<updata> window = openWindow();
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 15000);
-    QCOMPARE(seenTexts(), (QStringList{QStringLiteral("update: ") + offer("1.5"),
-                                       QStringLiteral("update: ") + kRestart}));
+    QCOMPARE(seenTexts(), expected);
     QCOMPARE(readAll(Settings::updateDir() + QStringLiteral("Verodesk_1.5.zip")), m_package);
     QVERIFY(!QFile::exists(Settings::updateDir() + QStringLiteral("Verodesk")));
     QVERIFY(!QFile::exists(Settings::updateDir() + QStringLiteral("restart.py")));
@@ -387,18 +413,20 @@ void TestUpdateWindow::unsafeNamesWriteNothing()
     const QString everything = QDir(TestSupport::dataRoot() + QStringLiteral("..")).absolutePath();
     const QSet<QString> before = filesBelow(everything);
     const int requestsBefore = m_server.requests().size();
+    const QStringList expected =
+        information ? QStringList{QStringLiteral("Error: ") + kJsonPath01,
+                                  QStringLiteral("Error: ") + kPath04}
+                    : QStringList{QStringLiteral("update: ") + offer("1.5"),
+                                  QStringLiteral("Error: ") + kJsonPath01};
+    planAnswers(expected, QMessageBox::Yes, QMessageBox::Yes);
 
     const QPointer<updata> window = openWindow();
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 15000);
-    if (information) {
-        QCOMPARE(seenTexts(), (QStringList{QStringLiteral("Error: ") + kJsonPath01,
-                                           QStringLiteral("Error: ") + kPath04}));
+    QCOMPARE(seenTexts(), expected);
+    if (information)
         QCOMPARE(m_server.requests().size(), requestsBefore);
-    } else {
-        QCOMPARE(seenTexts(), (QStringList{QStringLiteral("update: ") + offer("1.5"),
-                                           QStringLiteral("Error: ") + kJsonPath01}));
+    else
         QCOMPARE(m_server.requests().size(), requestsBefore + 1); // the information only
-    }
     const QSet<QString> added = filesBelow(everything) - before;
     const QSet<QString> allowed{Settings::updateDir() + QStringLiteral("version_info.json")};
     QVERIFY2((added - allowed).isEmpty(),
@@ -413,10 +441,12 @@ void TestUpdateWindow::untrustedCertificate()
         stranger.root() + QStringLiteral("/version_info.json"),
         infoJson("1.5", stranger.url("files/Verodesk_1.5.zip"), md5Of(m_package))));
     qputenv("VERODESK_UPDATE_URL", stranger.url("files/version_info.json").toUtf8());
+    const QStringList expected{QStringLiteral("Error: ") + kJson03};
+    planAnswers(expected, QMessageBox::Yes, QMessageBox::Yes);
 
     const QPointer<updata> window = openWindow();
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 15000);
-    QCOMPARE(seenTexts(), QStringList{QStringLiteral("Error: ") + kJson03});
+    QCOMPARE(seenTexts(), expected);
     QVERIFY(stranger.requests().isEmpty());
 }
 
@@ -437,7 +467,7 @@ void TestUpdateWindow::redirects()
     publishInfo(QStringLiteral("redirect"),
                 infoJson("1.5", m_server.url("files/redirect/Verodesk_1.5.zip"), md5Of(m_package)),
                 route);
-    m_answerer->answerNext(QMessageBox::No);
+    planAnswers(expected, QMessageBox::No, QMessageBox::No);
 
     const QPointer<updata> window = openWindow();
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 15000);
@@ -474,8 +504,7 @@ void TestUpdateWindow::transferWatchdog()
     publishPackage(QStringLiteral("watchdog"), QStringLiteral("Verodesk_1.5.zip"), m_package);
     const QString link = m_server.url(packageRoute + QStringLiteral("/watchdog/Verodesk_1.5.zip"));
     publishInfo(QStringLiteral("watchdog"), infoJson("1.5", link, md5Of(m_package)), infoRoute);
-    m_answerer->answerNext(QMessageBox::Yes);
-    m_answerer->answerNext(QMessageBox::No);
+    planAnswers(expected, QMessageBox::Yes, QMessageBox::No);
 
     const QPointer<updata> window = openWindow();
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 20000);
@@ -510,12 +539,14 @@ void TestUpdateWindow::unpackProblems()
     QVERIFY(TestSupport::writeFile(Settings::updateDir() + QStringLiteral("Verodesk"), "stale"));
     const QString link = publishPackage(QStringLiteral("unpack"), name, package);
     publishInfo(QStringLiteral("unpack"), infoJson("1.5", link, md5Of(package)));
+    const QStringList expected{QStringLiteral("update: ") + offer("1.5"),
+                               QStringLiteral("update: ") + kRestart,
+                               QStringLiteral("Error: ") + kZip06};
+    planAnswers(expected, QMessageBox::Yes, QMessageBox::Yes);
 
     const QPointer<updata> window = openWindow();
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 20000);
-    QCOMPARE(seenTexts(), (QStringList{QStringLiteral("update: ") + offer("1.5"),
-                                       QStringLiteral("update: ") + kRestart,
-                                       QStringLiteral("Error: ") + kZip06}));
+    QCOMPARE(seenTexts(), expected);
     QVERIFY(!QFile::exists(m_record));
     QVERIFY(!QFile::exists(Settings::updateDir() + QStringLiteral("restart.py")));
 }
@@ -536,10 +567,12 @@ void TestUpdateWindow::badInformation()
     QFETCH(QString, route);
     QFETCH(QByteArray, content);
     publishInfo(QStringLiteral("bad"), content, route);
+    const QStringList expected{QStringLiteral("Error: ") + kJson03};
+    planAnswers(expected, QMessageBox::Yes, QMessageBox::Yes);
 
     const QPointer<updata> window = openWindow();
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 15000);
-    QCOMPARE(seenTexts(), QStringList{QStringLiteral("Error: ") + kJson03});
+    QCOMPARE(seenTexts(), expected);
 }
 
 void TestUpdateWindow::wholeUpdate()
@@ -549,9 +582,8 @@ void TestUpdateWindow::wholeUpdate()
     publishInfo(QStringLiteral("whole"), infoJson("1.5", link, md5Of(m_package)));
     QVERIFY(TestSupport::writeFile(Settings::updateDir() + QStringLiteral("Verodesk"), "stale"));
 
-    // Looks at the window while each question is open, then answers Yes.
-    delete m_answerer;
-    m_answerer = nullptr;
+    // Real boxes here: the probe looks at the window while each question is
+    // open, then answers Yes.
     QStringList seen;
     bool sawDownloading = false;
     bool questionOverBlack = false;
@@ -700,8 +732,7 @@ void TestUpdateWindow::hostilePackages()
     const QByteArray json = infoJson("1.5", link, digest);
     // Valid JSON followed by endless white space: only a limit refuses it.
     publishInfo(caseDir, json, infoRoute);
-    m_answerer->answerNext(QMessageBox::Yes);
-    m_answerer->answerNext(QMessageBox::Yes);
+    planAnswers(expected, QMessageBox::Yes, QMessageBox::Yes);
 
     const QString everything = QDir(TestSupport::dataRoot() + QStringLiteral("..")).absolutePath();
     const QMap<QString, QByteArray> before = contentsBelow(everything, updateDir);
@@ -714,7 +745,7 @@ void TestUpdateWindow::hostilePackages()
         QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 20000);
 
     QCOMPARE(seenTexts(), expected);
-    for (const auto &seen : m_answerer->seen())
+    for (const MessageBox::Shown &seen : MessageBox::shown())
         QCOMPARE(seen.icon, QMessageBox::Information);
     QCOMPARE(contentsBelow(everything, updateDir), before);
     QCOMPARE(readAll(victim), QByteArray("print('victim')\n"));

@@ -179,6 +179,8 @@ void writeSubject(Writer &w, const QString &languageDir, const SampleContent::Su
     for (const SampleContent::Part &part : subject.parts) {
         ++number;
         const QString partDir = subjectDir + QLatin1Char('/') + part.name;
+        const QString textDir = partDir + QLatin1Char('/') + CourseStore::textModeDir();
+        const QString slideDir = partDir + QLatin1Char('/') + CourseStore::slideModeDir();
         w.image(partDir + QStringLiteral("/icon/icon.png"),
                 SampleArt::partIcon(subject.theme, number, part.symbol, false));
         w.image(partDir + QStringLiteral("/icon/icon_hover.png"),
@@ -189,7 +191,7 @@ void writeSubject(Writer &w, const QString &languageDir, const SampleContent::Su
         for (const SampleContent::Class &c : part.classes) {
             if (c.inText && part.hasTextTree) {
                 textClasses.append(c.name);
-                const QString dir = partDir + QStringLiteral("/Text/") + c.name;
+                const QString dir = CourseStore::classFolder(textDir, c.name);
                 w.enciphered(dir + QLatin1Char('/') + c.name + QStringLiteral(".txt.et"),
                              c.lesson.document().toUtf8());
                 writeClassIcon(w, dir, subject, c, false);
@@ -205,7 +207,7 @@ void writeSubject(Writer &w, const QString &languageDir, const SampleContent::Su
             }
             if (c.inSlides) {
                 slideClasses.append(c.name);
-                const QString dir = partDir + QStringLiteral("/PPT/") + c.name;
+                const QString dir = CourseStore::classFolder(slideDir, c.name);
                 writeClassIcon(w, dir, subject, c, true);
                 const QVector<Slide> slides = slidesFor(subject, part, c);
                 const QByteArray format = c.slideSuffix.mid(1, c.slideSuffix.size() - 4).toLatin1();
@@ -219,9 +221,9 @@ void writeSubject(Writer &w, const QString &languageDir, const SampleContent::Su
             }
         }
         if (part.hasTextTree)
-            w.text(partDir + QStringLiteral("/Text/catalog.txt"),
+            w.text(textDir + QStringLiteral("/catalog.txt"),
                    textClasses.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-        w.text(partDir + QStringLiteral("/PPT/catalog.txt"),
+        w.text(slideDir + QStringLiteral("/catalog.txt"),
                slideClasses.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     }
 }
