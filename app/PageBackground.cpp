@@ -9,7 +9,7 @@
 
 namespace {
 
-const char kPicture[] = ":/UI/homePage/background.png";
+const char kPicture[] = ":/UI/homePage/background.jpg";
 
 struct Store {
     std::future<QImage> pending;

@@ -88,6 +88,8 @@ const QList<QStringList> &launcherEntries()
 };
 
 const QColor kWhite(255, 255, 255);
+// The colour of every pixel of the dimming picture "black.png".
+const QColor kDimming(0, 0, 0, 150);
 constexpr int kTutorialDelayMs = 1000;
 
 } // namespace
@@ -325,8 +327,15 @@ void HomePage::ensureOverlay()
 {
     if (m_overlay)
         return;
+    // Filled with the overlay picture's one colour instead of decoding a
+    // whole-screen picture of it: the same look without 8 MiB and its decode.
     m_overlay = new QLabel(this);
-    m_api.lableStySheet(m_overlay, 0, 0, QStringLiteral(":/UI/homePage/black.png"));
+    QPalette palette = m_overlay->palette();
+    palette.setColor(QPalette::Window, kDimming);
+    m_overlay->setPalette(palette);
+    m_overlay->setAutoFillBackground(true);
+    m_overlay->setGeometry(0, 0, int(float(Design::kWidth) * m_api.fx),
+                           int(float(Design::kHeight) * m_api.fy));
     m_overlay->raise();
     m_overlay->hide();
 }

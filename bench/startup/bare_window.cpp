@@ -3,6 +3,7 @@
 // are drawn in software only, the cheapest window Qt can show.
 #include <QApplication>
 #include <QPalette>
+#include <QScreen>
 #include <QWidget>
 
 #include <cstring>
@@ -18,6 +19,9 @@ int main(int argc, char *argv[])
     palette.setColor(QPalette::Window, QColor(40, 120, 200));
     window.setPalette(palette);
     window.setAutoFillBackground(true);
+    // Without a window manager "full screen" keeps the default size; the
+    // floor must fill the screen as Verodesk's page does.
+    window.setGeometry(QGuiApplication::primaryScreen()->geometry());
     window.showFullScreen();
     return app.exec();
 }

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -222,6 +223,42 @@ private slots:
         QVERIFY(API_MyDataPool::user_name_G.isEmpty());
         QCOMPARE(nameLabel(page)->text(), QStringLiteral("Login"));
         QVERIFY(!account->styleSheet().contains(QLatin1String("accounted.png")));
+    }
+
+    // The overlay must dim the page exactly as its picture would.
+    void overlayDimsPageLikeItsPicture()
+    {
+        HomePage page;
+        showAndSettle(page);
+        QLabel *overlay = page.dimmingOverlay();
+        QVERIFY(overlay);
+        QCOMPARE(overlay->geometry(), page.rect());
+        const QImage plain = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        overlay->show();
+        overlay->raise();
+        const QImage dimmed = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        overlay->hide();
+
+        QImage expected = plain;
+        {
+            QPainter painter(&expected);
+            painter.drawPixmap(expected.rect(), QPixmap(QStringLiteral(":/UI/homePage/black.png")));
+        }
+        QCOMPARE(dimmed.size(), expected.size());
+        int worst = 0;
+        for (int y = 0; y < dimmed.height(); ++y) {
+            const auto *a = reinterpret_cast<const QRgb *>(dimmed.constScanLine(y));
+            const auto *b = reinterpret_cast<const QRgb *>(expected.constScanLine(y));
+            for (int x = 0; x < dimmed.width(); ++x) {
+                worst = qMax(worst, qAbs(qRed(a[x]) - qRed(b[x])));
+                worst = qMax(worst, qAbs(qGreen(a[x]) - qGreen(b[x])));
+                worst = qMax(worst, qAbs(qBlue(a[x]) - qBlue(b[x])));
+            }
+        }
+        QVERIFY2(worst <= 1, qPrintable(QStringLiteral("largest difference %1").arg(worst)));
+        // And it does dim: the page is not left as it was.
+        QVERIFY(dimmed != plain);
     }
 
     void tileAsksForLoginThenOpensOneSubjectSelection()

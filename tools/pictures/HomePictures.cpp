@@ -277,8 +277,9 @@ QImage softwareIcon()
 
 void addHomePictures(Sheet &sheet)
 {
-    sheet.add(kHome, kDir + QStringLiteral("background.png"),
-              pageBackground(QColor(30, 96, 176), QColor(26, 156, 198), 7u));
+    // A JPEG decodes in a third of the time of the same picture as a PNG.
+    sheet.add(kHome, kDir + QStringLiteral("background.jpg"),
+              pageBackground(QColor(30, 96, 176), QColor(26, 156, 198), 7u), true);
     sheet.add(kHome, kDir + QStringLiteral("black.png"), dimmingOverlay());
 
     addButtonPair(sheet, QStringLiteral("desktop"), 48, glyph::monitor);

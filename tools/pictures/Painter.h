@@ -18,7 +18,7 @@ enum class State { Normal, Hover, Pressed };
 
 struct Picture {
     QString collection;  // "HomePageUI", "source" or "ui"
-    QString path;        // relative to resources/, e.g. "UI/homePage/background.png"
+    QString path;        // relative to resources/, e.g. "UI/homePage/background.jpg"
     QImage image;
     bool jpeg = false;
 };
