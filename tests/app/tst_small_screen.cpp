@@ -470,6 +470,18 @@ void TestSmallScreen::classListTitlesAndMarks()
         QCOMPARE(entry->progress(), expected[entry->index()]);
         auto *mark = entry->findChild<QLabel *>(QStringLiteral("label_mark"));
         QCOMPARE(mark->isVisibleTo(entry), expected[entry->index()] != catalog::Progress::None);
+        if (!mark->isVisibleTo(entry))
+            continue;
+        // Big enough to see, the finished one bigger, and clear of the texts.
+        const int least = expected[entry->index()] == catalog::Progress::Finished ? 30 : 24;
+        QVERIFY2(mark->width() >= least && mark->height() >= least,
+                 qPrintable(QStringLiteral("%1x%2").arg(mark->width()).arg(mark->height())));
+        QVERIFY2(entry->rect().contains(mark->geometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                .arg(mark->x()).arg(mark->y()).arg(mark->width())
+                                .arg(mark->height()).arg(entry->width()).arg(entry->height())));
+        QVERIFY(!inkRect(title).intersects(globalRect(mark)));
+        QVERIFY(!inkRect(number).intersects(globalRect(mark)));
     }
     // The two-line title and the shortened one.
     QVERIFY(entries.at(1)->findChild<QLabel *>(QStringLiteral("label_title"))->text().contains(QLatin1Char('\n')));
