@@ -1,6 +1,7 @@
 #include "accounts/AccountPanel.h"
 
 #include "app/API_MyAPIs.h"
+#include "app/API_MyDataPool.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -91,4 +92,11 @@ void AccountPanel::settle()
 {
     if (m_closing && m_waits == 0)
         close();
+}
+
+void AccountPanel::fitScreenHeight(QWidget *window)
+{
+    const int room = API_MyDataPool().availableRect().height();
+    if (window->height() > room)
+        window->resize(window->width(), qMax(room, window->minimumSizeHint().height()));
 }

@@ -28,6 +28,9 @@ public:
     // The white page with rounded corners.
     static void paintBackground(QPainter &painter, const QRect &area);
     static bool isReturnKey(const QKeyEvent *event);
+    // Drawn for the design screen: on a shorter screen the window becomes as
+    // tall as the screen's free area, as far as its layout allows.
+    static void fitScreenHeight(QWidget *window);
 
     // False while the success page shows and once a close was asked for.
     bool accepting() const { return !m_busy && !m_closing && !m_closed; }

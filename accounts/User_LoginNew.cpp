@@ -68,6 +68,7 @@ LoginNew::LoginNew(QWidget *parent) : QWidget(parent), m_ui(new Ui::LoginNew)
     m_ui->stackedWidget->setCurrentIndex(0);
     styleWidgets();
     on_btn_login_clicked();
+    AccountPanel::fitScreenHeight(this);
 }
 
 LoginNew::~LoginNew() = default;

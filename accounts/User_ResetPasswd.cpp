@@ -54,6 +54,7 @@ User_ResetPasswd::User_ResetPasswd(const QString &userName, QWidget *parent)
 
     setStyleSheet(AccountPanel::transparentStyle());
     m_ui->stackedWidget->setCurrentIndex(0);
+    AccountPanel::fitScreenHeight(this);
 }
 
 User_ResetPasswd::~User_ResetPasswd() = default;

@@ -518,7 +518,9 @@ void HomePage::on_btn_update_clicked()
     if (!update || update->isClosed())
         return;
     update->move(0, 0);
-    update->resize(Design::kWidth, Design::kHeight);
+    // A child of the page: at the design size it would reach past a smaller
+    // screen, with its download line off the centre or cut.
+    update->resize(m_pool.screenWidth(), m_pool.screenHeight());
     update->showFullScreen();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/BundledFonts.h"
 #include "bubble/CloseCodes.h"
+#include "bubble/DocumentPictures.h"
 #include "bubble/Frame_PicBubble.h"
 #include "bubble/Learning_QAWindow.h"
 #include "bubble/Tool_PicBrowser.h"
@@ -113,6 +114,12 @@ void Bubble::buildText()
     edit->insertHtml(m_itemText);
     edit->setFrameShape(QFrame::NoFrame);
     edit->setFixedWidth(int(580 * api.fx));
+    // A picture wider than the bubble would run out of it on a small screen.
+    DocumentPictures::fitToWidth(edit->document(),
+                                 edit->width() - 2 * edit->document()->documentMargin());
+    // Text wraps and pictures fit, so a scroll bar across would only be left
+    // over from a layout at the widget's first, smaller size.
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit->document()->setTextWidth(api.GetStringMaxWidth(edit->toPlainText()));
     edit->setFixedHeight(int(edit->document()->size().height()) + 5);
     placeContent(edit);

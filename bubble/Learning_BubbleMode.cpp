@@ -107,6 +107,11 @@ void BubbleMode::centreTitle()
 void BubbleMode::setUpWindow()
 {
     setFixedSize(int(750 * api.fx), int(1000 * api.fy));
+    // The stream's side margins are pixels of the style: scaled like the
+    // bubbles, they leave a small screen's bubbles the same share of room.
+    const QMargins margins = ui->gridLayout->contentsMargins();
+    ui->gridLayout->setContentsMargins(int(float(margins.left()) * api.fx), margins.top(),
+                                       int(float(margins.right()) * api.fx), margins.bottom());
     API_MyAPI::msleep(100);
     // 50 from the top where the screen is tall enough, else as low as it fits.
     move(int(Design::kWidth * api.fx) - width(),

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QEvent>
 #include <QFont>
+#include <QImageReader>
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
@@ -19,6 +20,8 @@ const char kItemHoverPicture[] = ":/UI/classList/itemBtn_hover.png";
 const char kItemPressedPicture[] = ":/UI/classList/itemBtn_pressed.png";
 const char kFinishedPicture[] = ":/UI/classList/mark_finished.png";
 const char kStartedPicture[] = ":/UI/classList/mark_started.png";
+// Pixels on the screen.
+const int kMinimumStartedMark = 24;
 
 // Room between a title and the big number beside it.
 const int kTitleGap = 10;
@@ -102,12 +105,16 @@ void catalog::setProgress(Progress progress)
     const bool finished = progress == Progress::Finished;
     const QPixmap picture(QString::fromLatin1(finished ? kFinishedPicture : kStartedPicture));
     m_mark->setPixmap(picture);
-    const QSize size(int(float(picture.width()) * m_api.fx), int(float(picture.height()) * m_api.fy));
+    // Scaled like the entry, but never so small that a child misses the
+    // started mark on a small screen (at 1920 x 1080 the factor is 1).
+    const float started = float(QImageReader(QString::fromLatin1(kStartedPicture)).size().width());
+    const float factor = qMax(qMin(m_api.fx, m_api.fy), float(kMinimumStartedMark) / started);
+    const QSize size(int(float(picture.width()) * factor), int(float(picture.height()) * factor));
     m_mark->setFixedSize(size);
-    // Beside the chapter label, on its middle line.
+    // Beside the chapter label, on its middle line, inside the entry.
     const QRect chapter = ui->label_chapter->geometry();
     m_mark->move(chapter.right() + 1 + int(12.0f * m_api.fx),
-                 chapter.center().y() - size.height() / 2);
+                 qMax(0, chapter.center().y() - size.height() / 2));
     m_mark->show();
     m_mark->raise();
 }

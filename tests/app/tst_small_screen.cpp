@@ -1,11 +1,14 @@
 #include "LessonFixture.h"
 #include "TestSupport.h"
+#include "UpdateServer.h"
 
 #include "accounts/API_MySQLite.h"
 #include "accounts/User_LoginNew.h"
 #include "accounts/User_ResetPasswd.h"
 #include "app/API_MyAPIs.h"
+#include "app/BundledFonts.h"
 #include "app/Settings.h"
+#include "app/Window_Home.h"
 #include "app/Window_NoviceTutorial.h"
 #include "bubble/Frame_Bubble.h"
 #include "bubble/Learning_BubbleMode.h"
@@ -16,6 +19,7 @@
 #include "course/Window_SubjectSelect.h"
 #include "slides/Learning_PowerPointMode.h"
 #include "slides/frame_PPTfullscreen.h"
+#include "update/Frame_UpData.h"
 
 #include <QAbstractButton>
 #include <QGraphicsView>
@@ -24,6 +28,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTextBrowser>
 
 // Every window a learner meets, opened with real content on a screen smaller
@@ -177,6 +182,48 @@ void screenshot(const QString &name)
         QStringLiteral("%1/%2_%3x%4.png").arg(folder, name).arg(size.width()).arg(size.height()));
 }
 
+// Checks every message box as it is shown, and every other window shown with
+// it, then presses the planned answer (else the default button).
+class BoxChecker : public QObject
+{
+public:
+    explicit BoxChecker(QObject *parent = nullptr) : QObject(parent)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &BoxChecker::poll);
+        m_timer.start(20);
+    }
+
+    void answerNext(QMessageBox::StandardButton button) { m_plan.append(button); }
+    QStringList titles() const { return m_titles; }
+    QStringList problems() const { return m_problems; }
+
+private:
+    void poll()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->property("checked").toBool())
+            return;
+        box->setProperty("checked", true);
+        m_titles << box->windowTitle();
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                for (const QString &problem : placementProblems(window))
+                    m_problems << QLatin1String(window->metaObject()->className())
+                                      + QStringLiteral(" with '") + box->text()
+                                      + QStringLiteral("': ") + problem;
+        QAbstractButton *button = m_plan.isEmpty() ? nullptr : box->button(m_plan.takeFirst());
+        if (!button)
+            button = box->defaultButton();
+        if (button)
+            QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+    }
+
+    QTimer m_timer;
+    QList<QMessageBox::StandardButton> m_plan;
+    QStringList m_titles;
+    QStringList m_problems;
+};
+
 } // namespace
 
 class TestSmallScreen : public QObject
@@ -187,6 +234,8 @@ private slots:
     void init();
 
     void accountAndHomeWindows();
+    void homePage();
+    void updateWindow();
     void subjectPageCaptions();
     void classListTitlesAndMarks();
     void progressMarks_data();
@@ -200,15 +249,18 @@ private slots:
 private:
     void setProgress(const QString &table, const QString &className, int status, int page);
     API_MySQLite m_lite;
+    UpdateServer m_server;
 };
 
 void TestSmallScreen::initTestCase()
 {
     QVERIFY2(screenRect().width() < Design::kWidth, "runs on a small screen");
     API_MyDataPool::language_G = QStringLiteral("en");
-    API_MyDataPool::g_fontName = QStringLiteral("DejaVu Sans");
-    API_MyDataPool::catalog_font = QStringLiteral("DejaVu Sans");
-    API_MyDataPool::global_font_size_G = API_MyAPI().designFont(QStringLiteral("DejaVu Sans"), 12);
+    // The fonts the program draws with.
+    QVERIFY(BundledFonts::registerAll().contains(QStringLiteral("Nunito")));
+    API_MyDataPool::g_fontName = QStringLiteral("Nunito");
+    API_MyDataPool::catalog_font = QStringLiteral("Piboto");
+    API_MyDataPool::global_font_size_G = API_MyAPI().designFont(QStringLiteral("Nunito"), 12, 50);
     API_MyDataPool::current_subject_name_G = kSubject;
     API_MyDataPool::current_part_name_G = kPart;
 
@@ -228,6 +280,7 @@ void TestSmallScreen::initTestCase()
     items << LessonFixture::textItem(QStringLiteral(
         "A long paragraph of lesson text that runs well past the width of one bubble line, "
         "so that it has to wrap inside the white bubble beside the teacher's picture."));
+    items << LessonFixture::textItem(QStringLiteral("A picture inside the text:<br><img src=\"wide.png\">"));
     items << QStringLiteral("<*picture\r\nwide.png");
     items << QStringLiteral("<*code\r\n") + kCodeLine50;
     items << QStringLiteral("<*code\r\n") + kCodeLineLong;
@@ -242,6 +295,9 @@ void TestSmallScreen::initTestCase()
     QVERIFY(TestSupport::writeFile(slideFolder() + QStringLiteral("slide1.gif"), kTinyGif));
 
     QVERIFY(LessonFixture::registerLearner(QStringLiteral("Ann")));
+
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+    m_server.trust();
 }
 
 void TestSmallScreen::init()
@@ -283,6 +339,83 @@ void TestSmallScreen::accountAndHomeWindows()
         window->hide();
     }
     qDeleteAll(windows);
+}
+
+void TestSmallScreen::homePage()
+{
+    HomePage page;
+    QVERIFY(page.isReady());
+    showAndWait(&page, true);
+    QTRY_VERIFY(page.isStartupFinished());
+
+    auto *tabs = page.findChild<QTabWidget *>(QStringLiteral("tabW_APP"));
+    QVERIFY(tabs && tabs->count() == 4);
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        const QStringList problems = placementProblems(&page);
+        QVERIFY2(problems.isEmpty(), qPrintable(tabs->tabText(tab) + QStringLiteral(": ")
+                                                + problems.join(QStringLiteral("; "))));
+    }
+    tabs->setCurrentIndex(0);
+    screenshot(QStringLiteral("home_page"));
+
+    // A learner is logged in: the account button opens the account menu.
+    API_MyDataPool::user_name_G = QStringLiteral("Ann");
+    QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("btn_account")), Qt::LeftButton);
+    QMenu *menu = page.accountMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY2(screenRect().contains(menu->geometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(menu->x()).arg(menu->y())
+                            .arg(menu->width()).arg(menu->height())));
+    for (QAction *action : menu->actions())
+        QVERIFY2(screenRect().contains(menu->actionGeometry(action).translated(menu->pos())),
+                 qPrintable(action->text()));
+    menu->hide();
+
+    // The power button's question, answered No.
+    BoxChecker boxes;
+    boxes.answerNext(QMessageBox::No);
+    QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("btn_poweroff")), Qt::LeftButton);
+    QCOMPARE(boxes.titles(), QStringList{QStringLiteral("Exit")});
+    QVERIFY2(boxes.problems().isEmpty(), qPrintable(boxes.problems().join(QStringLiteral("; "))));
+    QVERIFY(page.isVisible());
+}
+
+void TestSmallScreen::updateWindow()
+{
+    // A newer version on the local test server, downloaded but not installed.
+    const QString zip = m_server.root() + QStringLiteral("/Verodesk_1.5.zip");
+    QVERIFY(UpdateServer::makeZip(zip, {{QStringLiteral("Verodesk"), "#!/bin/sh\n"}}));
+    QFile package(zip);
+    QVERIFY(package.open(QIODevice::ReadOnly));
+    const QString md5 = QString::fromLatin1(
+        QCryptographicHash::hash(package.readAll(), QCryptographicHash::Md5).toHex());
+    QVERIFY(TestSupport::writeFile(
+        m_server.root() + QStringLiteral("/version_info.json"),
+        QStringLiteral("{\"laptop\":{\"software_version\":\"1.5\",\"software_link\":\"%1\","
+                       "\"software_md5\":\"%2\",\"software_size\":\"0.1MB\"}}")
+            .arg(m_server.url(QStringLiteral("files/Verodesk_1.5.zip")), md5)
+            .toUtf8()));
+    qputenv("VERODESK_UPDATE_URL", m_server.url(QStringLiteral("files/version_info.json")).toUtf8());
+    API_MyDataPool::software_version = QStringLiteral("1.4");
+
+    HomePage page;
+    showAndWait(&page, true);
+    BoxChecker boxes;
+    boxes.answerNext(QMessageBox::Yes);
+    boxes.answerNext(QMessageBox::No);
+    QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("btn_update")), Qt::LeftButton);
+    QPointer<updata> window = page.findChild<updata *>();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QVERIFY2(screenRect().contains(globalRect(window)),
+             qPrintable(QStringLiteral("%1x%2").arg(window->width()).arg(window->height())));
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 15000);
+    // The offer, then the question to restart with the download shown below it.
+    QCOMPARE(boxes.titles(), (QStringList{QStringLiteral("update"), QStringLiteral("update")}));
+    QVERIFY2(boxes.problems().isEmpty(), qPrintable(boxes.problems().join(QStringLiteral("; "))));
+    QVERIFY(QFile::exists(Settings::updateDir() + QStringLiteral("Verodesk_1.5.zip")));
 }
 
 void TestSmallScreen::subjectPageCaptions()
@@ -337,6 +470,18 @@ void TestSmallScreen::classListTitlesAndMarks()
         QCOMPARE(entry->progress(), expected[entry->index()]);
         auto *mark = entry->findChild<QLabel *>(QStringLiteral("label_mark"));
         QCOMPARE(mark->isVisibleTo(entry), expected[entry->index()] != catalog::Progress::None);
+        if (!mark->isVisibleTo(entry))
+            continue;
+        // Big enough to see, the finished one bigger, and clear of the texts.
+        const int least = expected[entry->index()] == catalog::Progress::Finished ? 30 : 24;
+        QVERIFY2(mark->width() >= least && mark->height() >= least,
+                 qPrintable(QStringLiteral("%1x%2").arg(mark->width()).arg(mark->height())));
+        QVERIFY2(entry->rect().contains(mark->geometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                .arg(mark->x()).arg(mark->y()).arg(mark->width())
+                                .arg(mark->height()).arg(entry->width()).arg(entry->height())));
+        QVERIFY(!inkRect(title).intersects(globalRect(mark)));
+        QVERIFY(!inkRect(number).intersects(globalRect(mark)));
     }
     // The two-line title and the shortened one.
     QVERIFY(entries.at(1)->findChild<QLabel *>(QStringLiteral("label_title"))->text().contains(QLatin1Char('\n')));
@@ -393,7 +538,7 @@ void TestSmallScreen::progressMarks()
 
 void TestSmallScreen::bubbleStream()
 {
-    setProgress(kSubject, kShortClass, 0, 3);
+    setProgress(kSubject, kShortClass, 0, 4);
     BubbleMode window(kSubject, kPart, kShortClass, nullptr);
     QVERIFY(window.loaded);
     showAndWait(&window);
@@ -404,7 +549,7 @@ void TestSmallScreen::bubbleStream()
     auto *list = window.findChild<QListWidget *>(QStringLiteral("bubbleList"));
     QVERIFY(list);
     const QList<Bubble *> bubbles = list->findChildren<Bubble *>();
-    QCOMPARE(bubbles.size(), 4);
+    QCOMPARE(bubbles.size(), 5);
     const int streamRight = list->viewport()->width();
     for (Bubble *bubble : bubbles) {
         QVERIFY(bubble->contentWidget());
@@ -416,6 +561,11 @@ void TestSmallScreen::bubbleStream()
                                                       .arg(bubble->itemText().left(20))
                                                       .arg(right)
                                                       .arg(streamRight)));
+        // A picture inside text is narrowed to its bubble, not cut by it.
+        if (auto *text = qobject_cast<QTextEdit *>(bubble->contentWidget());
+            text && bubble->kind() == BubbleKind::Text)
+            QVERIFY2(text->document()->idealWidth() <= text->viewport()->width(),
+                     qPrintable(text->toPlainText().left(20)));
     }
     // A line of 50 characters fits its code bubble; a longer one scrolls inside it.
     QList<QTextBrowser *> codes;

@@ -3,6 +3,7 @@
 
 #include "app/API_MyAPIs.h"
 #include "app/API_MyDataPool.h"
+#include "bubble/DocumentPictures.h"
 #include "bubble/Frame_Bubble.h"
 #include "bubble/Frame_PicBubble.h"
 #include "bubble/Learning_QAWindow.h"
@@ -14,6 +15,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextEdit>
 
@@ -57,6 +60,30 @@ int besideContent()
     return scaled(80) + scaled(10);
 }
 
+struct Picture {
+    int position;
+    QTextImageFormat format;
+};
+
+QList<Picture> picturesOf(const QTextDocument *document)
+{
+    QList<Picture> pictures;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                pictures << Picture{it.fragment().position(), it.fragment().charFormat().toImageFormat()};
+    return pictures;
+}
+
+// The width the layout gives the picture at position.
+qreal drawnWidth(QTextDocument *document, int position)
+{
+    const QTextBlock block = document->findBlock(position);
+    const int inBlock = position - block.position();
+    const QTextLine line = block.layout()->lineForTextPosition(inBlock);
+    return line.cursorToX(inBlock + 1) - line.cursorToX(inBlock);
+}
+
 } // namespace
 
 class TestBubble : public QObject
@@ -73,6 +100,8 @@ private slots:
     void avatarAndEmptyKinds_data();
     void avatarAndEmptyKinds();
     void textBubble();
+    void textBubblePictures_data();
+    void textBubblePictures();
     void codeBubble();
     void hoverShowsPlayButton();
     void secondBrowserReplacesFirst();
@@ -202,6 +231,63 @@ void TestBubble::textBubble()
     QCOMPARE(bubble->height(), edit->height() + besideContent());
     QCOMPARE(bubble->contentRect(), edit->geometry());
     QCOMPARE(edit->frameShape(), QFrame::NoFrame);
+}
+
+void TestBubble::textBubblePictures_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QSize>("asked"); // the size the HTML asks for
+    QTest::addColumn<bool>("narrowedAt1920");
+    QTest::addColumn<bool>("narrowedAt1280");
+    QTest::newRow("wider than the bubble")
+        << "A wide one:<br><img src=\"wide.png\">" << QSize(1000, 500) << true << true;
+    QTest::newRow("fits at 1920 only") << "<img src=\"small.png\">" << QSize(400, 300) << false << true;
+    QTest::newRow("width attribute that fits")
+        << "<img src=\"wide.png\" width=\"300\">" << QSize(300, 150) << false << false;
+    QTest::newRow("height attribute too wide")
+        << "<img src=\"small.png\" height=\"600\">" << QSize(800, 600) << true << true;
+    QTest::newRow("both attributes too wide")
+        << "<img src=\"wide.png\" width=\"900\" height=\"90\">" << QSize(900, 90) << true << true;
+}
+
+void TestBubble::textBubblePictures()
+{
+    QFETCH(QString, html);
+    QFETCH(QSize, asked);
+    QFETCH(bool, narrowedAt1920);
+    QFETCH(bool, narrowedAt1280);
+    if (screenWidth() != 1920 && screenWidth() != 1280)
+        QSKIP("needs a screen 1920 or 1280 pixels wide");
+    const bool narrowed = screenWidth() == 1920 ? narrowedAt1920 : narrowedAt1280;
+    Bubble *bubble = make(LessonFixture::textItem(html));
+    auto *edit = qobject_cast<QTextEdit *>(bubble->contentWidget());
+    QVERIFY(edit);
+    QTextDocument *document = edit->document();
+    const qreal room = edit->width() - 2 * document->documentMargin();
+    const QList<Picture> pictures = picturesOf(document);
+    QCOMPARE(pictures.size(), 1);
+    const QTextImageFormat format = pictures.first().format;
+    const qreal drawn = drawnWidth(document, pictures.first().position);
+
+    QVERIFY2(drawn <= room, qPrintable(QStringLiteral("%1 > %2").arg(drawn).arg(room)));
+    if (narrowed) {
+        // As wide as the bubble allows, in its own shape.
+        QVERIFY2(drawn >= room - 2, qPrintable(QStringLiteral("%1 < %2").arg(drawn).arg(room)));
+        QVERIFY(format.width() < asked.width());
+        QVERIFY2(qAbs(format.width() * asked.height() - format.height() * asked.width()) <= asked.width(),
+                 qPrintable(QStringLiteral("%1x%2").arg(format.width()).arg(format.height())));
+    } else {
+        // Left exactly as the HTML has it.
+        QCOMPARE(format.hasProperty(QTextFormat::ImageWidth), html.contains("width="));
+        QCOMPARE(format.hasProperty(QTextFormat::ImageHeight), html.contains("height="));
+        if (format.hasProperty(QTextFormat::ImageWidth))
+            QCOMPARE(format.width(), qreal(asked.width()));
+        QCOMPARE(DocumentPictures::shownSize(document, format).toSize(), asked);
+    }
+    // Nothing of the text is drawn right of the bubble either.
+    QVERIFY2(document->idealWidth() <= edit->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(document->idealWidth()).arg(edit->viewport()->width())));
+    QCOMPARE(edit->horizontalScrollBar()->maximum(), 0);
 }
 
 void TestBubble::codeBubble()
