@@ -137,6 +137,8 @@ class TestRoadDatabaseKill : public QObject
 private slots:
     void initTestCase();
     void killedStartUpGrowth();
+    void killedRegistration();
+    void killedProgressSaves();
 
 private:
     void writeCatalog(const ProgramDriver &driver, const QString &subject, const QString &part,
@@ -144,11 +146,23 @@ private:
     // Kills the program at a random moment within the first `windowUs`
     // microseconds after now; true when it was still running then.
     bool killWithin(QProcess *program, qint64 windowUs);
+    // Waits for the journal of a write to appear (up to the timeout), then
+    // kills the program at a random moment within `windowUs` of it.
+    bool killAroundJournal(QProcess *program, const QString &database, qint64 windowUs,
+                           int timeoutMs = 10000);
+    // Microseconds the next write's journal lives, or -1 when none came.
+    static qint64 journalLifetimeUs(const QString &database, int timeoutMs = 10000);
     static bool hasHotJournal(const QString &database)
     {
         return QFile::exists(database + QStringLiteral("-journal"));
     }
     static void checkKept(const Store &store, const QVector<Kept> &kept);
+    // Microseconds from now until the query gives the value, or -1.
+    static qint64 timeUntil(const QString &database, const QString &sql,
+                            const QVariantList &values, const QString &expected);
+    // Starts the program and logs the learner in from the home page; the
+    // started program, or null when the login did not go through.
+    static QProcess *startAndLogIn(ProgramDriver &driver, const Road::Learner &learner);
     // Every file under a backup's name is a whole database.
     static void checkBackups(const ProgramDriver &driver);
 
@@ -180,12 +194,43 @@ bool TestRoadDatabaseKill::killWithin(QProcess *program, qint64 windowUs)
     const qint64 delayUs = qint64(m_random.bounded(double(qMax<qint64>(windowUs, 1))));
     QElapsedTimer timer;
     timer.start();
-    while (timer.nsecsElapsed() / 1000 < delayUs)
-        QThread::usleep(50);
+    // Spinning: a sleep's slack is longer than a small write.
+    while (timer.nsecsElapsed() / 1000 < delayUs) {
+    }
     const bool running = program->state() == QProcess::Running;
     program->kill();
     program->waitForFinished(10000);
     return running;
+}
+
+bool TestRoadDatabaseKill::killAroundJournal(QProcess *program, const QString &database,
+                                             qint64 windowUs, int timeoutMs)
+{
+    const QString journal = database + QStringLiteral("-journal");
+    const QDeadlineTimer deadline(timeoutMs);
+    bool seen = false;
+    while (!(seen = QFile::exists(journal)) && !deadline.hasExpired()
+           && program->state() == QProcess::Running) {
+    }
+    killWithin(program, windowUs);
+    return seen;
+}
+
+qint64 TestRoadDatabaseKill::journalLifetimeUs(const QString &database, int timeoutMs)
+{
+    const QString journal = database + QStringLiteral("-journal");
+    const QDeadlineTimer deadline(timeoutMs);
+    // Spinning on the file: a one-row save keeps its journal well under a
+    // millisecond, less than a sleep's slack.
+    while (!QFile::exists(journal)) {
+        if (deadline.hasExpired())
+            return -1;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (QFile::exists(journal) && !deadline.hasExpired()) {
+    }
+    return timer.nsecsElapsed() / 1000;
 }
 
 void TestRoadDatabaseKill::checkKept(const Store &store, const QVector<Kept> &kept)
@@ -352,6 +397,226 @@ void TestRoadDatabaseKill::killedStartUpGrowth()
     QCOMPARE(store.progress(kPython, API_MySQLite::progressColumn("P2", "t0", "status"),
                             QStringLiteral("kim")),
              QStringLiteral("0"));
+}
+
+qint64 TestRoadDatabaseKill::timeUntil(const QString &database, const QString &sql,
+                                      const QVariantList &values, const QString &expected)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QDeadlineTimer deadline(20000);
+    const Store store(database);
+    while (!deadline.hasExpired()) {
+        if (store.value(sql, values) == expected)
+            return timer.nsecsElapsed() / 1000;
+        QThread::usleep(1000);
+    }
+    return -1;
+}
+
+QProcess *TestRoadDatabaseKill::startAndLogIn(ProgramDriver &driver, const Road::Learner &learner)
+{
+    QProcess *program = driver.start();
+    if (driver.waitForHomePage().isEmpty())
+        return nullptr;
+    Road::waitForStillScreen();
+    const bool in = Road::press(driver, Road::At::pythonTile)
+                    && Road::waitForScreen(driver, Road::loginPanelShowsLogin)
+                    && Road::logIn(driver, learner, false);
+    return in ? program : nullptr;
+}
+
+void TestRoadDatabaseKill::killedRegistration()
+{
+    constexpr int kRounds = 6;
+    ProgramDriver driver;
+    QVERIFY(driver.makeSampleCourse());
+    const QString database = Road::dataPath(driver, Settings::databasePath());
+    const QString countSql = QStringLiteral("SELECT count(*) FROM account WHERE user_name = ?");
+
+    // One registration to its end gives the earlier learner and how long the
+    // write takes after the last key.
+    const Road::Learner kim{QStringLiteral("Kim"), QStringLiteral("first1Pw"), QStringLiteral("Star")};
+    QProcess *program = driver.start();
+    QVERIFY(!driver.waitForHomePage().isEmpty());
+    Road::waitForStillScreen();
+    QVERIFY(Road::fillRegistration(driver, kim));
+    QVERIFY(driver.key(QStringLiteral("Return")));
+    const qint64 writeUs = journalLifetimeUs(database);
+    QVERIFY(writeUs >= 0);
+    QVERIFY(timeUntil(database, countSql, {kim.name}, QStringLiteral("1")) >= 0);
+    qInfo("the registration's transaction: %.2f ms", writeUs / 1000.0);
+    program->kill();
+    program->waitForFinished(10000);
+
+    const QVector<Kept> kept{
+        {kPython, QStringLiteral("_Hello_Python_Printing_Numbers_page"), kim.name, "3"},
+        {kPython, QStringLiteral("_Hello_Python_mode"), kim.name, "1"},
+    };
+    {
+        const Store store(database);
+        for (const Kept &k : kept)
+            QVERIFY(store.exec(QStringLiteral("UPDATE ") + quoted(k.table) + QStringLiteral(" SET ")
+                                   + quoted(k.column) + QStringLiteral(" = ? WHERE user_name = ?"),
+                               {k.value, k.name}));
+        checkKept(store, kept);
+    }
+
+    QStringList known{kim.name};
+    int mid = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const Road::Learner learner{QStringLiteral("Reg%1").arg(round), QStringLiteral("pw%1x").arg(round),
+                                    QStringLiteral("Moon")};
+        program = driver.start();
+        QVERIFY(!driver.waitForHomePage().isEmpty());
+        Road::waitForStillScreen();
+        QVERIFY(Road::fillRegistration(driver, learner));
+        QVERIFY(driver.key(QStringLiteral("Return")));
+        QVERIFY(killAroundJournal(program, database, writeUs * 5 / 2));
+        mid += hasHotJournal(database) ? 1 : 0;
+
+        const Store store(database);
+        QCOMPARE(store.integrity(), QStringLiteral("ok"));
+        const QStringList accounts = store.accounts();
+        for (const QString &name : qAsConst(known))
+            QVERIFY2(accounts.contains(name), qPrintable(QStringLiteral("lost ") + name));
+        QVERIFY(accounts.size() == known.size()
+                || (accounts.size() == known.size() + 1 && accounts.contains(learner.name)));
+        // An account is there with its subject rows or not at all.
+        QCOMPARE(store.missingRows(), QStringList());
+        checkKept(store, kept);
+        known = accounts;
+    }
+    qInfo("%d of %d registrations written, %d kills inside the transaction",
+          int(known.size()) - 1, kRounds, mid);
+
+    // An account written before registration was one transaction, without
+    // its subject rows: the next login gives them.
+    const Road::Learner old{QStringLiteral("Old"), QStringLiteral("old1pw"), QString()};
+    {
+        const Store store(database);
+        QVERIFY(store.exec(QStringLiteral("INSERT INTO account(user_name, user_pwd, user_question, "
+                                          "user_answer) VALUES(?, ?, 'q', 'a')"),
+                           {old.name, old.password}));
+        QCOMPARE(store.missingRows().size(), 4);
+    }
+    driver.start();
+    QVERIFY(!driver.waitForHomePage().isEmpty());
+    Road::waitForStillScreen();
+    QVERIFY(Road::press(driver, Road::At::pythonTile));
+    QVERIFY(Road::waitForScreen(driver, Road::loginPanelShowsLogin));
+    QVERIFY(Road::logIn(driver, old, true));
+    const Store store(database);
+    QCOMPARE(store.integrity(), QStringLiteral("ok"));
+    QCOMPARE(store.missingRows(), QStringList());
+    checkKept(store, kept);
+}
+
+void TestRoadDatabaseKill::killedProgressSaves()
+{
+    constexpr int kRounds = 5;
+    // Printing_Numbers: five items before its quiz; Next stores the index.
+    constexpr int kItems = 6;
+    constexpr int kLastPlainPage = 4;
+    const QString page = QStringLiteral("_Hello_Python_Printing_Numbers_page");
+    const Road::Learner ada{QStringLiteral("Ada"), QStringLiteral("loops4ever"), QStringLiteral("Grace")};
+    ProgramDriver driver;
+    QVERIFY(Road::startLoggedIn(driver, ada));
+    const QString database = Road::dataPath(driver, Settings::databasePath());
+    const QString pageSql = QStringLiteral("SELECT ") + quoted(page)
+                            + QStringLiteral(" FROM python WHERE user_name = ?");
+
+    const auto shows = [&](int shown) {
+        driver.moveMouse(Road::At::nowhere.x(), Road::At::nowhere.y());
+        return Road::waitForScreen(driver, [shown](const QImage &s) {
+            return qAbs(Road::progressShare(s, Road::At::bubbleWindow) - double(shown) / kItems)
+                   < 0.02;
+        });
+    };
+    const auto enterClass = [&] {
+        if (!Road::press(driver, Road::At::entrySlot(1).center())
+            || !Road::waitForScreen(driver, [&](const QImage &s) {
+                   return Road::showsIntroduction(driver, s, QStringLiteral("Printing_Numbers"));
+               }))
+            return false;
+        QTest::qWait(1100); // past the class list's click guard
+        return Road::press(driver, Road::At::enter)
+               && !Road::waitForWindowSized(driver, QStringLiteral("^Lesson$"),
+                                            Road::At::bubbleWindow.size())
+                       .isEmpty();
+    };
+    const auto openLesson = [&] {
+        if (Road::openFirstPythonPart(driver).isEmpty())
+            return false;
+        Road::waitForStillScreen();
+        return enterClass();
+    };
+
+    // Bubble mode for the part, and one save to its end to time the write.
+    QVERIFY(!Road::openFirstPythonPart(driver).isEmpty());
+    Road::waitForStillScreen();
+    QVERIFY(Road::press(driver, Road::At::bubbleHalf));
+    QVERIFY(timeUntil(database, QStringLiteral("SELECT _Hello_Python_mode FROM python WHERE user_name = ?"),
+                      {ada.name}, QStringLiteral("1")) >= 0);
+    QVERIFY(enterClass());
+    QVERIFY(shows(1));
+    // The page is stored as soon as the click is handled, often before a
+    // blocking click returns: the click goes on while the test watches.
+    std::unique_ptr<QProcess> click = driver.startClick(Road::At::bubbleNext);
+    const qint64 saveUs = journalLifetimeUs(database);
+    QVERIFY(click->waitForFinished(10000));
+    QVERIFY(saveUs >= 0);
+    QVERIFY(timeUntil(database, pageSql, {ada.name}, QStringLiteral("1")) >= 0);
+    qInfo("the page's save: %.2f ms", saveUs / 1000.0);
+    driver.process()->kill();
+    driver.process()->waitForFinished(10000);
+
+    const QVector<Kept> kept{
+        {kPython, QStringLiteral("_Hello_Python_mode"), ada.name, "1"},
+        {kPython, QStringLiteral("_Hello_Python_Your_First_Program_status"), ada.name, "1"},
+        {kPython, QStringLiteral("_Hello_Python_Your_First_Program_page"), ada.name, "6"},
+    };
+    {
+        const Store store(database);
+        for (const Kept &k : kept)
+            QVERIFY(store.exec(QStringLiteral("UPDATE python SET ") + quoted(k.column)
+                                   + QStringLiteral(" = ? WHERE user_name = ?"),
+                               {k.value, k.name}));
+    }
+
+    int stored = 1;
+    int mid = 0;
+    int saved = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        QProcess *program = startAndLogIn(driver, ada);
+        QVERIFY(program);
+        QVERIFY(openLesson());
+        QVERIFY(shows(stored + 1));
+        click = driver.startClick(Road::At::bubbleNext);
+        QVERIFY(killAroundJournal(program, database, saveUs * 5 / 2));
+        QVERIFY(click->waitForFinished(10000));
+        mid += hasHotJournal(database) ? 1 : 0;
+
+        const Store store(database);
+        QCOMPARE(store.integrity(), QStringLiteral("ok"));
+        QCOMPARE(store.accounts(), QStringList{ada.name});
+        QCOMPARE(store.missingRows(), QStringList());
+        checkKept(store, kept);
+        // The save in flight is there or not; the one before it is.
+        const int now = store.value(pageSql, {ada.name}).toInt();
+        QVERIFY2(now == stored || now == stored + 1,
+                 qPrintable(QStringLiteral("round %1: page %2 after %3").arg(round).arg(now).arg(stored)));
+        saved += now - stored;
+        stored = now;
+        // Past the last plain item Next would open the quiz.
+        if (stored >= kLastPlainPage) {
+            QVERIFY(store.exec(QStringLiteral("UPDATE python SET ") + quoted(page)
+                                   + QStringLiteral(" = '1' WHERE user_name = ?"),
+                               {ada.name}));
+            stored = 1;
+        }
+    }
+    qInfo("%d of %d saves written, %d kills inside the statement", saved, kRounds, mid);
 }
 
 VERODESK_TEST_MAIN(TestRoadDatabaseKill)
