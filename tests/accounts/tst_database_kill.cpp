@@ -124,7 +124,8 @@ private:
 void TestDatabaseKill::initTestCase()
 {
     bool fixed = false;
-    quint32 seed = quint32(qEnvironmentVariableIntValue("VERODESK_KILL_SEED", &fixed));
+    // Read unsigned: half of the printed seeds are past the range of an int.
+    quint32 seed = qgetenv("VERODESK_KILL_SEED").toUInt(&fixed);
     if (!fixed)
         seed = QRandomGenerator::global()->generate();
     qInfo("kill moments from seed %u (VERODESK_KILL_SEED=%u replays them)", seed, seed);

@@ -157,6 +157,16 @@ bool ProgramDriver::click(int designX, int designY, int button) const
     return ok;
 }
 
+std::unique_ptr<QProcess> ProgramDriver::startClick(QPoint designPos, int button) const
+{
+    const QPoint p = toScreen(designPos.x(), designPos.y());
+    auto process = std::make_unique<QProcess>();
+    process->start(QStringLiteral("xdotool"),
+                   {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                    QStringLiteral("click"), QString::number(button)});
+    return process;
+}
+
 bool ProgramDriver::focusWindow(const QString &windowId) const
 {
     bool ok = false;

@@ -44,6 +44,9 @@ public:
 
     bool click(int designX, int designY, int button = 1) const;
     bool moveMouse(int designX, int designY) const;
+    // Starts a click and returns at once, for a test that watches what the
+    // click sets off while it happens; the caller waits for the process.
+    std::unique_ptr<QProcess> startClick(QPoint designPos, int button = 1) const;
     // xdotool key names, e.g. "Return", "ctrl+a".
     bool key(const QString &keys, const QString &windowId = QString()) const;
     bool type(const QString &text) const;

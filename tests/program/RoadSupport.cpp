@@ -395,7 +395,7 @@ bool loginPanelGone(const QImage &screen)
     return !panelWhiteAt(screen, {8, 300}) && !panelWhiteAt(screen, {552, 300});
 }
 
-bool registerLearner(const ProgramDriver &driver, const Learner &learner)
+bool fillRegistration(const ProgramDriver &driver, const Learner &learner)
 {
     if (!press(driver, At::pythonTile) || !waitForScreen(driver, loginPanelShowsLogin))
         return false;
@@ -409,8 +409,12 @@ bool registerLearner(const ProgramDriver &driver, const Learner &learner)
         || !driver.key(QStringLiteral("Tab")) || !driver.type(learner.password)
         || !driver.key(QStringLiteral("Tab")) || !driver.key(QStringLiteral("Down")))
         return false;
-    if (!press(driver, loginPanelOrigin() + At::registerAnswer) || !driver.type(learner.answer)
-        || !driver.key(QStringLiteral("Return")))
+    return press(driver, loginPanelOrigin() + At::registerAnswer) && driver.type(learner.answer);
+}
+
+bool registerLearner(const ProgramDriver &driver, const Learner &learner)
+{
+    if (!fillRegistration(driver, learner) || !driver.key(QStringLiteral("Return")))
         return false;
     return waitForScreen(driver, loginPanelShowsSuccess, 5000)
            && waitForScreen(driver, loginPanelShowsLogin, 8000);

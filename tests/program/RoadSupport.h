@@ -133,6 +133,8 @@ bool loginPanelGone(const QImage &screen);
 // From the home page while nobody is logged in: the Python tile opens the
 // panel; the learner registers and ends on the login page again.
 bool registerLearner(const ProgramDriver &driver, const Learner &learner);
+// The same up to the last key: every field filled, Return not yet pressed.
+bool fillRegistration(const ProgramDriver &driver, const Learner &learner);
 // From the login page of the open panel: logs in and waits for the panel to
 // go. A first login is followed by the tutorial, clicked through here.
 bool logIn(const ProgramDriver &driver, const Learner &learner, bool firstLogin);
