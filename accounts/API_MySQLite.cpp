@@ -72,6 +72,14 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values)
     return query.exec();
 }
 
+// Undoes an account row by hand where no transaction could hold it.
+void removeAccount(const QString &name)
+{
+    QSqlQuery query(API_MySQLite::QSQLDB);
+    if (!run(query, QStringLiteral("DELETE FROM account WHERE user_name = ?"), {name}))
+        log(QStringLiteral("mysqlite: 删除未完成的账户失败！ ") + query.lastError().text());
+}
+
 // Table and column lists of the one connection, read once and kept current
 // by our own CREATE/ALTER statements, so that bringing a large course in line
 // costs one list read per table rather than one per class. SQLite's schema
@@ -754,8 +762,17 @@ int API_MySQLite::RegisterUser(const QString &name, const QString &password,
     }
     const QStringList tables = GetSubjectTableList();
     qDebug() << "需要添加的数据表：" << tables;
-    for (const QString &table : tables)
-        AddUserRecordToSubjectTable(name, table);
+    for (const QString &table : tables) {
+        if (AddUserRecordToSubjectTable(name, table) != Done) {
+            // Without every row the account could not save progress; it
+            // goes, so the name stays free for another try.
+            if (together)
+                QSQLDB.rollback();
+            else
+                removeAccount(name);
+            return NotWritten;
+        }
+    }
     if (together && !QSQLDB.commit()) {
         log(QStringLiteral("mysqlite: 创建失败！ ") + QSQLDB.lastError().text());
         QSQLDB.rollback();

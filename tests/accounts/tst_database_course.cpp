@@ -52,6 +52,8 @@ private slots:
     void subjectCannotReachAccountTable();
     void schemaChangedByAnotherConnection();
     void registrationGivesRowsInSubjectTables();
+    void failedSubjectRowUndoesRegistration_data();
+    void failedSubjectRowUndoesRegistration();
     void growthKeepsColumnsAndValues_data();
     void growthKeepsColumnsAndValues();
     void climbingCatalogueLinesMakeNoColumns_data();
@@ -453,6 +455,44 @@ void TestDatabaseCourse::registrationGivesRowsInSubjectTables()
     QCOMPARE(db.RegisterUser(QStringLiteral("kim"), QStringLiteral("other"), QStringLiteral("q"),
                              QStringLiteral("a")),
              int(API_MySQLite::NameTaken));
+    QCOMPARE(rowCount(QStringLiteral("account")), 1);
+    for (const QString &table : subjects)
+        QCOMPARE(rowCount(table), 1);
+}
+
+void TestDatabaseCourse::failedSubjectRowUndoesRegistration_data()
+{
+    QTest::addColumn<QString>("refusing");
+    QTest::newRow("bubble table") << kPython;
+    QTest::newRow("slide table of another subject")
+        << API_MySQLite::slideTable(QStringLiteral("quorvale"));
+}
+
+void TestDatabaseCourse::failedSubjectRowUndoesRegistration()
+{
+    QFETCH(QString, refusing);
+    writeCatalog(kPython, QStringLiteral("P1"), kText, {QStringLiteral("a")});
+    writeCatalog(QStringLiteral("quorvale"), QStringLiteral("Q1"), kPPT, {QStringLiteral("x")});
+    start();
+    QVERIFY(exec(QLatin1String("CREATE TRIGGER refuse BEFORE INSERT ON ") + quoted(refusing) +
+                 QLatin1String(" BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+
+    API_MySQLite db;
+    const QStringList subjects = db.GetSubjectTableList();
+    QCOMPARE(subjects.size(), 4);
+    QCOMPARE(db.RegisterUser(QStringLiteral("kim"), QStringLiteral("pw"), QStringLiteral("q"),
+                             QStringLiteral("a")),
+             int(API_MySQLite::NotWritten));
+    QCOMPARE(rowCount(QStringLiteral("account")), 0);
+    for (const QString &table : subjects)
+        QVERIFY2(rowCount(table) == 0, qPrintable(table));
+    QCOMPARE(db.InquireDB_question(QStringLiteral("kim")), QStringLiteral("null"));
+
+    // The name is still free once the rows can be written.
+    QVERIFY(exec(QStringLiteral("DROP TRIGGER refuse")));
+    QCOMPARE(db.RegisterUser(QStringLiteral("kim"), QStringLiteral("pw"), QStringLiteral("q"),
+                             QStringLiteral("a")),
+             int(API_MySQLite::Done));
     QCOMPARE(rowCount(QStringLiteral("account")), 1);
     for (const QString &table : subjects)
         QCOMPARE(rowCount(table), 1);
