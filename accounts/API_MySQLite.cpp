@@ -783,10 +783,24 @@ int API_MySQLite::RegisterUser(const QString &name, const QString &password,
 
 bool API_MySQLite::AddMissingSubjectRows(const QString &name)
 {
+    // Almost every login finds all rows there: look first, so that a login
+    // writes (and takes the write lock) only when something is missing.
+    QStringList missing;
+    for (const QString &table : GetSubjectTableList()) {
+        QSqlQuery lookup(QSQLDB);
+        if (!run(lookup,
+                 QLatin1String("SELECT 1 FROM ") + quoted(table) +
+                     QLatin1String(" WHERE user_name = ? LIMIT 1"),
+                 {name}) ||
+            !lookup.next())
+            missing.append(table);
+    }
+    if (missing.isEmpty())
+        return true;
     // One commit for all of them rather than one per table.
     const bool together = QSQLDB.transaction();
     bool written = true;
-    for (const QString &table : GetSubjectTableList())
+    for (const QString &table : qAsConst(missing))
         written = AddUserRecordToSubjectTable(name, table) == Done && written;
     if (together && !QSQLDB.commit()) {
         log(QStringLiteral("注册时在学科中添加记录失败！ ") + QSQLDB.lastError().text());
@@ -811,7 +825,8 @@ int API_MySQLite::InquireDB_LOGIN(const QString &name, const QString &password)
         return WrongPassword;
     // An account whose registration was cut short by an older program may
     // lack rows; without them no progress is saved.
-    AddMissingSubjectRows(name);
+    if (!AddMissingSubjectRows(name))
+        log(QStringLiteral("登录时补全用户") + name + QStringLiteral("的学科记录失败！"));
     return Done;
 }
 

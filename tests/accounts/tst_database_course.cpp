@@ -59,6 +59,7 @@ private slots:
     void climbingCatalogueLinesMakeNoColumns_data();
     void climbingCatalogueLinesMakeNoColumns();
     void loginGivesMissingRows();
+    void failedRowsAtLoginAreLogged();
 };
 
 void TestDatabaseCourse::columnNames_data()
@@ -559,6 +560,35 @@ void TestDatabaseCourse::loginGivesMissingRows()
     QCOMPARE(db.InquireDB_CLASS(QStringLiteral("lea"), kPython, QStringLiteral("P1"),
                                 QStringLiteral("a"), QStringLiteral("page")),
              5);
+}
+
+void TestDatabaseCourse::failedRowsAtLoginAreLogged()
+{
+    writeCatalog(kPython, QStringLiteral("P1"), kText, {QStringLiteral("a")});
+    start();
+    API_MySQLite db;
+    registerLearner(QStringLiteral("lea"));
+    QCOMPARE(db.AddUserRecord(QStringLiteral("kim"), QStringLiteral("pw"), QStringLiteral("q"),
+                              QStringLiteral("a")),
+             0);
+    QVERIFY(exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON python"
+                                " BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    const QString failed = QStringLiteral("的学科记录失败！");
+    {
+        // Nothing is missing, so nothing is tried.
+        const LogCapture log;
+        QCOMPARE(db.InquireDB_LOGIN(QStringLiteral("lea"), QStringLiteral("pw")), 0);
+        QVERIFY2(!log.contains(failed), qPrintable(log.text()));
+        QVERIFY(!log.contains(QStringLiteral("注册时在学科中添加记录失败！")));
+    }
+    {
+        // The login itself still succeeds; the rows come at a later one.
+        const LogCapture log;
+        QCOMPARE(db.InquireDB_LOGIN(QStringLiteral("kim"), QStringLiteral("pw")), 0);
+        QVERIFY2(log.contains(QStringLiteral("登录时补全用户kim") + failed), qPrintable(log.text()));
+    }
+    QCOMPARE(rawValue(kPython, QStringLiteral("user_name"), QStringLiteral("kim")), QVariant());
+    QCOMPARE(rowCount(API_MySQLite::slideTable(kPython)), 2);
 }
 
 #include "tst_database_course.moc"
