@@ -217,13 +217,17 @@ bool createTable(const QString &table)
     return true;
 }
 
-bool addField(const QString &table, const QString &column)
+// `error`, when given, receives the database's message of a failure.
+bool addField(const QString &table, const QString &column, QString *error = nullptr)
 {
     QSqlQuery query(API_MySQLite::QSQLDB);
     if (!query.exec(QLatin1String("ALTER TABLE ") + quoted(table) + QLatin1String(" ADD COLUMN ") +
                     quoted(column) + kColumnType)) {
+        const QString message = query.lastError().text();
+        if (error)
+            *error = message;
         log(QStringLiteral("向数据表") + table + QStringLiteral("中添加字段") + column +
-            QStringLiteral(" 失败！ ") + query.lastError().text());
+            QStringLiteral(" 失败！ ") + message);
         return false;
     }
     log(QStringLiteral("向数据表") + table + QStringLiteral("中添加字段") + column);
@@ -296,7 +300,7 @@ public:
                 classAdded = classAdded || m_queued.at(next).classColumn;
         }
         for (; next < fitting && !m_full; ++next) {
-            if (addField(m_table, m_queued.at(next).name)) {
+            if (addField(m_table, m_queued.at(next).name, &m_lastError)) {
                 classAdded = classAdded || m_queued.at(next).classColumn;
             } else if (tooManyColumns()) {
                 // A limit lower than ours: what is left cannot go in either.
@@ -421,21 +425,6 @@ private:
     void logAdded(const QString &column) const
     {
         log(QStringLiteral("向数据表") + m_table + QStringLiteral("中添加字段") + column);
-    }
-
-    bool addField(const QString &table, const QString &column)
-    {
-        QSqlQuery query(API_MySQLite::QSQLDB);
-        if (!query.exec(QLatin1String("ALTER TABLE ") + quoted(table) +
-                        QLatin1String(" ADD COLUMN ") + declaration(column))) {
-            m_lastError = query.lastError().text();
-            log(QStringLiteral("向数据表") + table + QStringLiteral("中添加字段") + column +
-                QStringLiteral(" 失败！ ") + m_lastError);
-            return false;
-        }
-        logAdded(column);
-        schema().columnAdded(table, column);
-        return true;
     }
 
     // One line for the queued columns from `from` on, which the table cannot hold.
