@@ -72,6 +72,14 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values)
     return query.exec();
 }
 
+// Undoes an account row by hand where no transaction could hold it.
+void removeAccount(const QString &name)
+{
+    QSqlQuery query(API_MySQLite::QSQLDB);
+    if (!run(query, QStringLiteral("DELETE FROM account WHERE user_name = ?"), {name}))
+        log(QStringLiteral("mysqlite: 删除未完成的账户失败！ ") + query.lastError().text());
+}
+
 // Table and column lists of the one connection, read once and kept current
 // by our own CREATE/ALTER statements, so that bringing a large course in line
 // costs one list read per table rather than one per class. SQLite's schema
@@ -209,13 +217,17 @@ bool createTable(const QString &table)
     return true;
 }
 
-bool addField(const QString &table, const QString &column)
+// `error`, when given, receives the database's message of a failure.
+bool addField(const QString &table, const QString &column, QString *error = nullptr)
 {
     QSqlQuery query(API_MySQLite::QSQLDB);
     if (!query.exec(QLatin1String("ALTER TABLE ") + quoted(table) + QLatin1String(" ADD COLUMN ") +
                     quoted(column) + kColumnType)) {
+        const QString message = query.lastError().text();
+        if (error)
+            *error = message;
         log(QStringLiteral("向数据表") + table + QStringLiteral("中添加字段") + column +
-            QStringLiteral(" 失败！ ") + query.lastError().text());
+            QStringLiteral(" 失败！ ") + message);
         return false;
     }
     log(QStringLiteral("向数据表") + table + QStringLiteral("中添加字段") + column);
@@ -288,7 +300,7 @@ public:
                 classAdded = classAdded || m_queued.at(next).classColumn;
         }
         for (; next < fitting && !m_full; ++next) {
-            if (addField(m_table, m_queued.at(next).name)) {
+            if (addField(m_table, m_queued.at(next).name, &m_lastError)) {
                 classAdded = classAdded || m_queued.at(next).classColumn;
             } else if (tooManyColumns()) {
                 // A limit lower than ours: what is left cannot go in either.
@@ -413,21 +425,6 @@ private:
     void logAdded(const QString &column) const
     {
         log(QStringLiteral("向数据表") + m_table + QStringLiteral("中添加字段") + column);
-    }
-
-    bool addField(const QString &table, const QString &column)
-    {
-        QSqlQuery query(API_MySQLite::QSQLDB);
-        if (!query.exec(QLatin1String("ALTER TABLE ") + quoted(table) +
-                        QLatin1String(" ADD COLUMN ") + declaration(column))) {
-            m_lastError = query.lastError().text();
-            log(QStringLiteral("向数据表") + table + QStringLiteral("中添加字段") + column +
-                QStringLiteral(" 失败！ ") + m_lastError);
-            return false;
-        }
-        logAdded(column);
-        schema().columnAdded(table, column);
-        return true;
     }
 
     // One line for the queued columns from `from` on, which the table cannot hold.
@@ -754,8 +751,17 @@ int API_MySQLite::RegisterUser(const QString &name, const QString &password,
     }
     const QStringList tables = GetSubjectTableList();
     qDebug() << "需要添加的数据表：" << tables;
-    for (const QString &table : tables)
-        AddUserRecordToSubjectTable(name, table);
+    for (const QString &table : tables) {
+        if (AddUserRecordToSubjectTable(name, table) != Done) {
+            // Without every row the account could not save progress; it
+            // goes, so the name stays free for another try.
+            if (together)
+                QSQLDB.rollback();
+            else
+                removeAccount(name);
+            return NotWritten;
+        }
+    }
     if (together && !QSQLDB.commit()) {
         log(QStringLiteral("mysqlite: 创建失败！ ") + QSQLDB.lastError().text());
         QSQLDB.rollback();
@@ -766,10 +772,24 @@ int API_MySQLite::RegisterUser(const QString &name, const QString &password,
 
 bool API_MySQLite::AddMissingSubjectRows(const QString &name)
 {
+    // Almost every login finds all rows there: look first, so that a login
+    // writes (and takes the write lock) only when something is missing.
+    QStringList missing;
+    for (const QString &table : GetSubjectTableList()) {
+        QSqlQuery lookup(QSQLDB);
+        if (!run(lookup,
+                 QLatin1String("SELECT 1 FROM ") + quoted(table) +
+                     QLatin1String(" WHERE user_name = ? LIMIT 1"),
+                 {name}) ||
+            !lookup.next())
+            missing.append(table);
+    }
+    if (missing.isEmpty())
+        return true;
     // One commit for all of them rather than one per table.
     const bool together = QSQLDB.transaction();
     bool written = true;
-    for (const QString &table : GetSubjectTableList())
+    for (const QString &table : qAsConst(missing))
         written = AddUserRecordToSubjectTable(name, table) == Done && written;
     if (together && !QSQLDB.commit()) {
         log(QStringLiteral("注册时在学科中添加记录失败！ ") + QSQLDB.lastError().text());
@@ -794,7 +814,8 @@ int API_MySQLite::InquireDB_LOGIN(const QString &name, const QString &password)
         return WrongPassword;
     // An account whose registration was cut short by an older program may
     // lack rows; without them no progress is saved.
-    AddMissingSubjectRows(name);
+    if (!AddMissingSubjectRows(name))
+        log(QStringLiteral("登录时补全用户") + name + QStringLiteral("的学科记录失败！"));
     return Done;
 }
 

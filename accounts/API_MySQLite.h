@@ -69,7 +69,8 @@ public:
                       const QString &answer);
     int AddUserRecordToSubjectTable(const QString &name, const QString &table);
     // The account row and a row in every subject table, in one transaction;
-    // AddUserRecord's result, or NotWritten when the transaction fails.
+    // AddUserRecord's result, or NotWritten (and nothing kept) when a subject
+    // row or the transaction fails.
     int RegisterUser(const QString &name, const QString &password, const QString &question,
                      const QString &answer);
     // A successful login also gives the learner a row in every subject table

@@ -11,12 +11,14 @@ packages=(
     xvfb xauth x11-utils xdotool imagemagick
     unzip python3 psmisc openssl
     fonts-dejavu-core fonts-noto-cjk fonts-roboto-unhinted
+    # The package test builds the package: dpkg-shlibdeps and file.
+    dpkg-dev file
 )
 # The bundled fonts come from the npm registry (scripts/fetch-fonts.sh).
 command -v npm >/dev/null || packages+=(npm)
-# Building the Debian package (scripts/package.sh).
+# Checking the Debian package.
 if [ "${VERODESK_PACKAGING:-0}" = 1 ]; then
-    packages+=(dpkg-dev file lintian)
+    packages+=(lintian)
 fi
 if [ "${VERODESK_FUZZ:-0}" = 1 ]; then
     packages+=(clang libclang-rt-14-dev)

@@ -8,7 +8,6 @@
 
 #include <QCloseEvent>
 #include <QDebug>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -378,13 +377,6 @@ void updata::checkAndInstallPackage()
     }
 
     m_stage = Stage::Installing;
-    // An earlier unpacked program must not pass for the new one.
-    if (QFileInfo::exists(packagePath) && UpdateLogic::isSafeFileName(m_programFileName)) {
-        const QString earlier = m_packageDir + m_programFileName;
-        if (QFileInfo(earlier).isSymLink() || QFileInfo::exists(earlier))
-            QFile::remove(earlier);
-    }
-
     m_unpackDir.reset(new QTemporaryDir(m_packageDir + QStringLiteral(".unpack-XXXXXX")));
     if (!m_unpackDir->isValid()) {
         qDebug() << "无法创建解压目录:" << m_unpackDir->errorString();

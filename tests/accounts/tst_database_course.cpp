@@ -52,11 +52,14 @@ private slots:
     void subjectCannotReachAccountTable();
     void schemaChangedByAnotherConnection();
     void registrationGivesRowsInSubjectTables();
+    void failedSubjectRowUndoesRegistration_data();
+    void failedSubjectRowUndoesRegistration();
     void growthKeepsColumnsAndValues_data();
     void growthKeepsColumnsAndValues();
     void climbingCatalogueLinesMakeNoColumns_data();
     void climbingCatalogueLinesMakeNoColumns();
     void loginGivesMissingRows();
+    void failedRowsAtLoginAreLogged();
 };
 
 void TestDatabaseCourse::columnNames_data()
@@ -458,6 +461,44 @@ void TestDatabaseCourse::registrationGivesRowsInSubjectTables()
         QCOMPARE(rowCount(table), 1);
 }
 
+void TestDatabaseCourse::failedSubjectRowUndoesRegistration_data()
+{
+    QTest::addColumn<QString>("refusing");
+    QTest::newRow("bubble table") << kPython;
+    QTest::newRow("slide table of another subject")
+        << API_MySQLite::slideTable(QStringLiteral("quorvale"));
+}
+
+void TestDatabaseCourse::failedSubjectRowUndoesRegistration()
+{
+    QFETCH(QString, refusing);
+    writeCatalog(kPython, QStringLiteral("P1"), kText, {QStringLiteral("a")});
+    writeCatalog(QStringLiteral("quorvale"), QStringLiteral("Q1"), kPPT, {QStringLiteral("x")});
+    start();
+    QVERIFY(exec(QLatin1String("CREATE TRIGGER refuse BEFORE INSERT ON ") + quoted(refusing) +
+                 QLatin1String(" BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+
+    API_MySQLite db;
+    const QStringList subjects = db.GetSubjectTableList();
+    QCOMPARE(subjects.size(), 4);
+    QCOMPARE(db.RegisterUser(QStringLiteral("kim"), QStringLiteral("pw"), QStringLiteral("q"),
+                             QStringLiteral("a")),
+             int(API_MySQLite::NotWritten));
+    QCOMPARE(rowCount(QStringLiteral("account")), 0);
+    for (const QString &table : subjects)
+        QVERIFY2(rowCount(table) == 0, qPrintable(table));
+    QCOMPARE(db.InquireDB_question(QStringLiteral("kim")), QStringLiteral("null"));
+
+    // The name is still free once the rows can be written.
+    QVERIFY(exec(QStringLiteral("DROP TRIGGER refuse")));
+    QCOMPARE(db.RegisterUser(QStringLiteral("kim"), QStringLiteral("pw"), QStringLiteral("q"),
+                             QStringLiteral("a")),
+             int(API_MySQLite::Done));
+    QCOMPARE(rowCount(QStringLiteral("account")), 1);
+    for (const QString &table : subjects)
+        QCOMPARE(rowCount(table), 1);
+}
+
 void TestDatabaseCourse::climbingCatalogueLinesMakeNoColumns_data()
 {
     QTest::addColumn<QString>("mode");
@@ -519,6 +560,35 @@ void TestDatabaseCourse::loginGivesMissingRows()
     QCOMPARE(db.InquireDB_CLASS(QStringLiteral("lea"), kPython, QStringLiteral("P1"),
                                 QStringLiteral("a"), QStringLiteral("page")),
              5);
+}
+
+void TestDatabaseCourse::failedRowsAtLoginAreLogged()
+{
+    writeCatalog(kPython, QStringLiteral("P1"), kText, {QStringLiteral("a")});
+    start();
+    API_MySQLite db;
+    registerLearner(QStringLiteral("lea"));
+    QCOMPARE(db.AddUserRecord(QStringLiteral("kim"), QStringLiteral("pw"), QStringLiteral("q"),
+                              QStringLiteral("a")),
+             0);
+    QVERIFY(exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON python"
+                                " BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    const QString failed = QStringLiteral("的学科记录失败！");
+    {
+        // Nothing is missing, so nothing is tried.
+        const LogCapture log;
+        QCOMPARE(db.InquireDB_LOGIN(QStringLiteral("lea"), QStringLiteral("pw")), 0);
+        QVERIFY2(!log.contains(failed), qPrintable(log.text()));
+        QVERIFY(!log.contains(QStringLiteral("注册时在学科中添加记录失败！")));
+    }
+    {
+        // The login itself still succeeds; the rows come at a later one.
+        const LogCapture log;
+        QCOMPARE(db.InquireDB_LOGIN(QStringLiteral("kim"), QStringLiteral("pw")), 0);
+        QVERIFY2(log.contains(QStringLiteral("登录时补全用户kim") + failed), qPrintable(log.text()));
+    }
+    QCOMPARE(rawValue(kPython, QStringLiteral("user_name"), QStringLiteral("kim")), QVariant());
+    QCOMPARE(rowCount(API_MySQLite::slideTable(kPython)), 2);
 }
 
 #include "tst_database_course.moc"

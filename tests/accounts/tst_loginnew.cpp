@@ -38,7 +38,8 @@ private slots:
     void registrationRefusals_data();
     void registrationRefusals();
     void registrationCreatesAccountWithHashedSecrets();
-    void failedAccountInsertShowsError();
+    void failedInsertShowsError_data();
+    void failedInsertShowsError();
     void promptQuestionDisablesAnswer();
     void loginEmitsSuccessThenCancelAndGoes();
     void closeButtonCancelsAndGoes();
@@ -314,10 +315,19 @@ void TestLoginNew::registrationCreatesAccountWithHashedSecrets()
              0);
 }
 
-void TestLoginNew::failedAccountInsertShowsError()
+void TestLoginNew::failedInsertShowsError_data()
 {
-    QVERIFY(exec(QStringLiteral("CREATE TRIGGER no_insert BEFORE INSERT ON account "
-                                "BEGIN SELECT RAISE(ABORT, 'read-only'); END")));
+    QTest::addColumn<QString>("refusing");
+    QTest::newRow("account row") << QStringLiteral("account");
+    QTest::newRow("subject row") << QStringLiteral("pythonPPT");
+}
+
+void TestLoginNew::failedInsertShowsError()
+{
+    QFETCH(QString, refusing);
+    QVERIFY(exec(QStringLiteral("CREATE TRIGGER no_insert BEFORE INSERT ON \"%1\" "
+                                "BEGIN SELECT RAISE(ABORT, 'read-only'); END")
+                     .arg(refusing)));
     MessageBox::reset();
     MessageBox::setNextAnswer(QMessageBox::Cancel);
     fillRegistration(QStringLiteral("erin"), QStringLiteral("Pw1"), QStringLiteral("Pw1"), 1,

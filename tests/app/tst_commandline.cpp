@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/QtSingleApplication.h"
+#include "app/Version.h"
 
 #include "TestSupport.h"
 
@@ -14,6 +15,10 @@ class TestCommandLine : public QObject
     Q_OBJECT
 
     static QString program() { return QStringLiteral(VERODESK_BINARY); }
+    static QString versionLine()
+    {
+        return QStringLiteral("Verodesk ") + QString::fromLatin1(Version::kNumber);
+    }
 
     // The program with no display to open: a window would fail to start.
     static QProcess *startProgram(const QStringList &arguments, QObject *parent)
@@ -34,8 +39,8 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("version") << QStringList{"--version"} << 0 << "Verodesk 1.4\n";
-        QTest::newRow("short version") << QStringList{"-v"} << 0 << "Verodesk 1.4\n";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << versionLine() + '\n';
+        QTest::newRow("short version") << QStringList{"-v"} << 0 << versionLine() + '\n';
         QTest::newRow("help") << QStringList{"--help"} << 0 << "VERODESK_DATA_ROOT";
         QTest::newRow("short help") << QStringList{"-h"} << 0 << "home screen";
         QTest::newRow("none starts") << QStringList{} << -1 << "";
@@ -64,7 +69,7 @@ private slots:
     {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("version") << "--version" << "Verodesk 1.4";
+        QTest::newRow("version") << "--version" << versionLine();
         QTest::newRow("help") << "--help" << "VERODESK_DATA_ROOT";
     }
 
@@ -91,7 +96,7 @@ private slots:
         QProcess *process = startProgram({QStringLiteral("--version")}, this);
         QVERIFY(process->waitForFinished(20000));
         QCOMPARE(process->exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(process->readAllStandardOutput()), QStringLiteral("Verodesk 1.4\n"));
+        QCOMPARE(QString::fromUtf8(process->readAllStandardOutput()), versionLine() + '\n');
         QVERIFY(held.isLocked());
     }
 };

@@ -4,6 +4,7 @@
 
 #include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 // Builds the package from this build tree, unpacks it and checks what it holds.
@@ -39,6 +40,20 @@ class TestPackage : public QObject
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
+    // A shell script that prints its name and its arguments.
+    static QByteArray standIn(const QByteArray &name)
+    {
+        return "#!/bin/sh\necho " + name + " \"$@\"\n";
+    }
+
+    static bool writeProgram(const QString &path, const QByteArray &content, bool executable)
+    {
+        QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
+        if (executable)
+            permissions |= QFile::ExeOwner;
+        return TestSupport::writeFile(path, content) && QFile::setPermissions(path, permissions);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -66,12 +81,13 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         for (const char *path :
-             {"/usr/bin/Verodesk", "/usr/bin/verodesk-course",
+             {"/usr/bin/Verodesk", "/usr/bin/verodesk-course", "/usr/bin/verodesk-start",
               "/usr/share/applications/verodesk.desktop", "/etc/xdg/autostart/verodesk.desktop",
               "/usr/share/fontconfig/conf.avail/61-verodesk-piboto.conf",
               "/etc/fonts/conf.d/61-verodesk-piboto.conf", "/usr/share/doc/verodesk/copyright",
               "/usr/share/doc/verodesk/changelog.gz", "/usr/share/icons/hicolor/64x64/apps/verodesk.png",
-              "/usr/share/man/man1/Verodesk.1.gz", "/usr/share/man/man1/verodesk-course.1.gz"})
+              "/usr/share/man/man1/Verodesk.1.gz", "/usr/share/man/man1/verodesk-course.1.gz",
+              "/usr/share/man/man1/verodesk-start.1.gz"})
             QTest::newRow(path) << path;
     }
 
@@ -83,7 +99,7 @@ private slots:
 
     void nothingElseAndNothingUnderUsrLocal()
     {
-        QCOMPARE(m_files.size(), 11);
+        QCOMPARE(m_files.size(), 13);
         for (const QString &path : qAsConst(m_files))
             QVERIFY2(!path.startsWith(QLatin1String("/usr/local/")), qPrintable(path));
     }
@@ -119,21 +135,65 @@ private slots:
         QVERIFY2(names.contains(package), qPrintable(names.join(QLatin1Char(' '))));
     }
 
-    void entriesStartTheProgramByName_data()
+    void entriesStartTheLauncher_data()
     {
         QTest::addColumn<QString>("path");
         QTest::newRow("menu") << "/usr/share/applications/verodesk.desktop";
         QTest::newRow("autostart") << "/etc/xdg/autostart/verodesk.desktop";
     }
 
-    void entriesStartTheProgramByName()
+    void entriesStartTheLauncher()
     {
         QFETCH(QString, path);
         const QStringList lines = unpacked(path).split(QLatin1Char('\n'));
         QCOMPARE(lines.first(), QStringLiteral("[Desktop Entry]"));
         QVERIFY(lines.contains(QStringLiteral("Type=Application")));
-        // By name: an update in /usr/local/sbin comes first on PATH.
-        QVERIFY(lines.contains(QStringLiteral("Exec=Verodesk")));
+        // Not "Verodesk" by name: a desktop user's PATH has no /usr/local/sbin,
+        // where the updater installs.
+        const QStringList exec = lines.filter(QRegularExpression(QStringLiteral("^Exec=")));
+        QCOMPARE(exec, QStringList{QStringLiteral("Exec=verodesk-start")});
+        const QFileInfo launcher(m_root + QStringLiteral("/usr/bin/verodesk-start"));
+        QVERIFY(launcher.isFile() && launcher.isExecutable());
+    }
+
+    // The packaged launcher, with its update path moved into a temporary
+    // folder, beside a stand-in for the packaged program.
+    void launcherPrefersAnExecutableUpdate_data()
+    {
+        QTest::addColumn<QString>("update"); // what lies at the update path
+        QTest::addColumn<QString>("started");
+        QTest::newRow("no update") << "" << "packaged";
+        QTest::newRow("executable update") << "executable" << "update";
+        QTest::newRow("update not executable") << "plain" << "packaged";
+        QTest::newRow("folder at the update path") << "folder" << "packaged";
+    }
+
+    void launcherPrefersAnExecutableUpdate()
+    {
+        QFETCH(QString, update);
+        QFETCH(QString, started);
+        const QString installed = QStringLiteral("/usr/local/sbin/Verodesk");
+        QString script = unpacked(QStringLiteral("/usr/bin/verodesk-start"));
+        QCOMPARE(script.count(installed), 1);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString updatePath = dir.filePath(QStringLiteral("sbin/Verodesk"));
+        script.replace(installed, updatePath);
+        const QString bin = dir.filePath(QStringLiteral("bin/"));
+        QVERIFY(writeProgram(bin + QStringLiteral("verodesk-start"), script.toUtf8(), true));
+        QVERIFY(writeProgram(bin + QStringLiteral("Verodesk"), standIn("packaged"), true));
+        if (update == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(updatePath));
+        else if (!update.isEmpty())
+            QVERIFY(writeProgram(updatePath, standIn("update"),
+                                 update == QLatin1String("executable")));
+
+        bool ok = false;
+        const QString printed =
+            run(bin + QStringLiteral("verodesk-start"), {QStringLiteral("--version")}, &ok);
+        QVERIFY(ok);
+        QCOMPARE(printed, started + QStringLiteral(" --version"));
     }
 
     void autostartIsAConffile()
