@@ -277,7 +277,7 @@ public:
     bool apply()
     {
         const int present = m_exists ? schema().columns(m_table).size() : 1;
-        const int room = qMax(0, kColumnLimit - present);
+        const int room = qMax(0, API_MySQLite::kColumnLimit - present);
         const int fitting = qMin(m_queued.size(), room);
         bool classAdded = false;
         int next = 0;
@@ -308,7 +308,6 @@ private:
         QString label;
     };
 
-    static constexpr int kColumnLimit = 2000;
     // Below this an ALTER per column costs less than copying the table.
     static constexpr int kRebuildFrom = 8;
 
@@ -440,7 +439,8 @@ private:
         }
         if (labels.isEmpty())
             return;
-        log(QStringLiteral("数据表") + m_table + QStringLiteral("已达到%1列上限，").arg(kColumnLimit) +
+        log(QStringLiteral("数据表") + m_table +
+            QStringLiteral("已达到%1列上限，").arg(API_MySQLite::kColumnLimit) +
             QStringLiteral("以下课程的进度不会保存：") + labels.join(QLatin1Char(',')));
     }
 

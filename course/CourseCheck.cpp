@@ -18,9 +18,6 @@ namespace CourseCheck {
 
 namespace {
 
-// SQLite's default limit on the columns of one table.
-constexpr int kColumnLimit = 2000;
-
 const QStringList kLanguages{QStringLiteral("en"), QStringLiteral("zh")};
 const QString kText = CourseStore::textModeDir();
 const QString kSlides = CourseStore::slideModeDir();
@@ -63,7 +60,7 @@ public:
         const QString key = API_MySQLite::identifierKey(column);
         if (m_owners.contains(key))
             return true;
-        if (m_count >= kColumnLimit)
+        if (m_count >= API_MySQLite::kColumnLimit)
             return false;
         m_owners.insert(key, owner);
         ++m_count;
@@ -339,7 +336,7 @@ private:
                           QStringLiteral("table %1 passes SQLite's %2-column limit: progress of "
                                          "%3 and the classes after it is not stored")
                               .arg(quotedName(table.name()))
-                              .arg(kColumnLimit)
+                              .arg(API_MySQLite::kColumnLimit)
                               .arg(owner));
                 }
                 break;
