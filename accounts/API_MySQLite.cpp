@@ -948,17 +948,8 @@ void API_MySQLite::CreateSubjectTable()
     SchemaCache &cache = schema();
     cache.revalidate();
 
-    const auto childDirs = [](const QString &path) {
-        return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    };
-    const auto catalog = [](const QString &directory, const QString &label) {
-        const QStringList entries = CourseStore::readCatalog(directory);
-        qDebug() << "读取目录" << label << directory << entries.size();
-        return entries;
-    };
-
     const QString root = Settings::courseRoot() + SharedState::language_G;
-    const QStringList subjects = childDirs(root);
+    const QStringList subjects = CourseStore::childFolders(root);
     log(QStringLiteral("扫描到学科：") + subjects.join(QLatin1Char(',')));
 
     const QStringList textSuffixes = classSuffixes(false);
@@ -987,7 +978,7 @@ void API_MySQLite::CreateSubjectTable()
         TableColumns slides(slidesName, subjectExists && cache.hasTable(slidesName));
 
         const QString subjectDir = root + QLatin1Char('/') + subject;
-        const QStringList parts = childDirs(subjectDir);
+        const QStringList parts = CourseStore::childFolders(subjectDir);
         for (const QString &part : parts) {
             const QString mode = modeColumn(part);
             if (!text.has(mode))
@@ -995,9 +986,13 @@ void API_MySQLite::CreateSubjectTable()
 
             const QString label = subject + QLatin1Char('/') + part;
             const QStringList textClasses =
-                catalog(CourseStore::modeFolder(root, subject, part, CourseStore::textModeDir()), label);
+                CourseStore::readCatalog(CourseStore::modeFolder(root, subject, part,
+                                                                 CourseStore::textModeDir()),
+                                         label);
             const QStringList slideClasses =
-                catalog(CourseStore::modeFolder(root, subject, part, CourseStore::slideModeDir()), label);
+                CourseStore::readCatalog(CourseStore::modeFolder(root, subject, part,
+                                                                 CourseStore::slideModeDir()),
+                                         label);
 
             for (const QString &className : textClasses) {
                 if (text.hasClass(part, className, textSuffixes))

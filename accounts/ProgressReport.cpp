@@ -62,7 +62,7 @@ bool readTable(QSqlDatabase &db, const QString &table, TableRows &rows, QString 
 // (a home folder can force it).
 QString languageOf(const QString &courseRoot)
 {
-    const QStringList folders = QDir(courseRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList folders = CourseStore::childFolders(courseRoot);
     if (folders.size() == 1)
         return folders.first();
     return folders.contains(QStringLiteral("en")) ? QStringLiteral("en") : QStringLiteral("zh");
@@ -166,7 +166,7 @@ bool collectFrom(QSqlDatabase &db, const QString &courseRoot, char key, Report &
 
     const QString languageRoot = courseRoot + languageOf(courseRoot);
     const QString languageDir = languageRoot + QLatin1Char('/');
-    for (const QString &subject : QDir(languageDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString &subject : CourseStore::childFolders(languageDir)) {
         TableRows textRows;
         TableRows slideRows;
         const QString textTable = tableNames.value(API_MySQLite::identifierKey(subject));

@@ -30,12 +30,6 @@ QString quotedName(const QString &name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-// Folders as the program lists them: by name, ignoring case, hidden ones left out.
-QStringList childFolders(const QString &path)
-{
-    return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-}
-
 // One database table being filled the way the start-up fills it, to find
 // names that collide and the class from which the columns run out.
 class TableModel
@@ -90,7 +84,7 @@ public:
 
     void run()
     {
-        const QStringList folders = childFolders(m_courseDir);
+        const QStringList folders = CourseStore::childFolders(m_courseDir);
         QStringList languages;
         for (const QString &language : kLanguages) {
             if (folders.contains(language))
@@ -187,7 +181,7 @@ private:
     // that no line lists.
     QStringList listedFolders(const QString &folder, const QStringList &entries)
     {
-        const QStringList present = childFolders(absolute(folder));
+        const QStringList present = CourseStore::childFolders(absolute(folder));
         QStringList usable;
         for (const QString &entry : entries) {
             if (!CourseStore::isPlainEntryName(entry) || usable.contains(entry))
@@ -209,7 +203,7 @@ private:
     {
         const QString languageDir = language + QLatin1Char('/');
         QHash<QString, QString> tables; // identifier key -> subject that uses it
-        for (const QString &subject : childFolders(absolute(languageDir))) {
+        for (const QString &subject : CourseStore::childFolders(absolute(languageDir))) {
             const QString subjectDir = languageDir + subject + QLatin1Char('/');
             checkTableNames(tables, subject, subjectDir);
             checkSubject(subject, subjectDir);
@@ -246,7 +240,7 @@ private:
         TableModel text(subject, subjectDir);
         TableModel slides(API_MySQLite::slideTable(subject), subjectDir);
         // The start-up adds the columns of every part folder, listed or not.
-        for (const QString &part : childFolders(absolute(subjectDir))) {
+        for (const QString &part : CourseStore::childFolders(absolute(subjectDir))) {
             const QString partDir = subjectDir + part + QLatin1Char('/');
             const bool isListed = listed.contains(part);
             if (isListed)

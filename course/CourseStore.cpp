@@ -74,6 +74,23 @@ QStringList readCatalog(const QString &directory)
     return entries;
 }
 
+QStringList readCatalog(const QString &directory, const QString &label)
+{
+    const QStringList entries = readCatalog(directory);
+    qDebug() << "读取目录" << label << directory << entries.size();
+    return entries;
+}
+
+QStringList childFolders(const QDir &dir)
+{
+    return dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+QStringList childFolders(const QString &path)
+{
+    return childFolders(QDir(path));
+}
+
 void xorBytes(const QByteArray &input, QByteArray &output, char key)
 {
     const int n = input.size();

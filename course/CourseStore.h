@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,13 @@ QStringList parseCatalog(const QByteArray &bytes);
 // Entries of directory + "/catalog.txt" that may name a folder (the others
 // are logged and left out); empty when the file cannot be read.
 QStringList readCatalog(const QString &directory);
+// readCatalog, with a debug line naming label, directory and the count.
+QStringList readCatalog(const QString &directory, const QString &label);
+
+// Immediate subfolders of dir, hidden ones left out, in dir's own sort order
+// (by name ignoring case for a QDir made from a path).
+QStringList childFolders(const QDir &dir);
+QStringList childFolders(const QString &path);
 
 // Whether a catalogue entry may be used as a folder name: not empty, no "/",
 // "\\" or NUL in it, not "." or "..". Anything else could reach outside the

@@ -35,6 +35,8 @@ private slots:
     void catalog_data();
     void catalog();
     void catalogMissing();
+    void childFolders_data();
+    void childFolders();
     void plainEntryName_data();
     void plainEntryName();
 
@@ -130,6 +132,36 @@ void TestCourseStore::catalogMissing()
 {
     API_MyAPI api;
     QVERIFY(api.GetCatalog(m_dir->filePath("nowhere"), "catalog").isEmpty());
+}
+
+void TestCourseStore::childFolders_data()
+{
+    QTest::addColumn<int>("sort"); // -1: the folder given by its path
+    QTest::addColumn<QStringList>("folders");
+    QTest::newRow("path: by name ignoring case") << -1 << QStringList{"Alpha", "beta", "Gamma"};
+    QTest::newRow("folder object: its own order")
+        << int(QDir::Name | QDir::IgnoreCase | QDir::Reversed)
+        << QStringList{"Gamma", "beta", "Alpha"};
+    QTest::newRow("folder object: case first") << int(QDir::Name)
+                                                << QStringList{"Alpha", "Gamma", "beta"};
+}
+
+void TestCourseStore::childFolders()
+{
+    QFETCH(int, sort);
+    QFETCH(QStringList, folders);
+    const QString root = m_dir->filePath("tree");
+    for (const char *name : {"beta", "Gamma", ".hidden", "Alpha"})
+        QVERIFY(QDir().mkpath(root + QLatin1Char('/') + QLatin1String(name)));
+    QVERIFY(TestSupport::writeFile(root + QStringLiteral("/file.txt"), "x"));
+    QVERIFY(QFile::link(root + QStringLiteral("/file.txt"), root + QStringLiteral("/link")));
+    if (sort < 0) {
+        QCOMPARE(CourseStore::childFolders(root), folders);
+    } else {
+        QDir dir(root);
+        dir.setSorting(QDir::SortFlags(sort));
+        QCOMPARE(CourseStore::childFolders(dir), folders);
+    }
 }
 
 void TestCourseStore::plainEntryName_data()
