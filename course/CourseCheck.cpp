@@ -535,11 +535,7 @@ private:
                                            QDir::Files, QDir::NoSort);
         for (QString &name : names)
             name += QStringLiteral(".et");
-        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-            const int c = a.compare(b, Qt::CaseInsensitive);
-            return c != 0 ? c < 0 : a < b;
-        });
-        CourseStore::resortFiles(names);
+        CourseStore::sortSlides(names);
         return names;
     }
 

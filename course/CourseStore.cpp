@@ -259,12 +259,8 @@ void resortFiles(QStringList &names)
     }
 }
 
-QStringList slideList(const QString &slideDirectory)
+void sortSlides(QStringList &names)
 {
-    QDir dir(slideDirectory);
-    QStringList names = dir.entryList({QStringLiteral("*.JPG.et"), QStringLiteral("*.JPEG.et"),
-                                       QStringLiteral("*.PNG.et"), QStringLiteral("*.BMP.et")},
-                                      QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
     // Case-insensitive by character code (so "10" sorts before "2"); the
     // case-sensitive order only settles names that differ in case alone.
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
@@ -272,6 +268,15 @@ QStringList slideList(const QString &slideDirectory)
         return c != 0 ? c < 0 : a < b;
     });
     resortFiles(names);
+}
+
+QStringList slideList(const QString &slideDirectory)
+{
+    QDir dir(slideDirectory);
+    QStringList names = dir.entryList({QStringLiteral("*.JPG.et"), QStringLiteral("*.JPEG.et"),
+                                       QStringLiteral("*.PNG.et"), QStringLiteral("*.BMP.et")},
+                                      QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
+    sortSlides(names);
     return names;
 }
 

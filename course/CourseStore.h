@@ -83,6 +83,9 @@ QString readTextFile(const QString &path);
 // Groups names of equal length so numbered names sharing prefix and suffix
 // come out in numeric order (see the slide ordering rule).
 void resortFiles(QStringList &names);
+// The order slides are shown in: by name ignoring case, by character code
+// (so "10" comes before "2"), then resortFiles.
+void sortSlides(QStringList &names);
 // Slide picture names of a slide-class directory: "*.JPG.et", "*.JPEG.et",
 // "*.PNG.et", "*.BMP.et" (any case), sorted case-insensitively, resorted.
 QStringList slideList(const QString &slideDirectory);

@@ -451,6 +451,10 @@ void TestCourseStore::slideListOrder()
     for (const QString &name : qAsConst(files))
         QVERIFY(TestSupport::writeFile(dir + QLatin1Char('/') + name, "x"));
     QCOMPARE(API_MyAPI::GetSlideList(dir), order);
+    // The same order for names that come from elsewhere than a folder.
+    QStringList sorted = files;
+    CourseStore::sortSlides(sorted);
+    QCOMPARE(sorted, order);
 }
 
 void TestCourseStore::resortFiles_data()
