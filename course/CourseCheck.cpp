@@ -18,7 +18,6 @@ namespace CourseCheck {
 
 namespace {
 
-const QStringList kLanguages{QStringLiteral("en"), QStringLiteral("zh")};
 const QString kText = CourseStore::textModeDir();
 const QString kSlides = CourseStore::slideModeDir();
 const QString kCatalog = QStringLiteral("catalog.txt");
@@ -86,7 +85,9 @@ public:
     {
         const QStringList folders = CourseStore::childFolders(m_courseDir);
         QStringList languages;
-        for (const QString &language : kLanguages) {
+        // Unlike the program, which starts only with one of them, every
+        // language tree present is checked.
+        for (const QString &language : CourseStore::languages()) {
             if (folders.contains(language))
                 languages.append(language);
         }

@@ -91,6 +91,35 @@ QStringList childFolders(const QString &path)
     return childFolders(QDir(path));
 }
 
+QStringList languages()
+{
+    return {englishLanguage(), QStringLiteral("zh")};
+}
+
+QString englishLanguage()
+{
+    return QStringLiteral("en");
+}
+
+QString interfaceLanguage(const QString &homePath, const QString &courseRoot, QString *error)
+{
+    if (homePath.section(QLatin1Char('/'), -1) == QLatin1String("kelbo"))
+        return englishLanguage();
+
+    const QDir root(courseRoot);
+    if (!root.exists()) {
+        if (error)
+            *error = QStringLiteral("Open user file error!");
+        return QString();
+    }
+    const QStringList folders = childFolders(root);
+    if (folders.size() == 1 && languages().contains(folders.first()))
+        return folders.first();
+    if (error)
+        *error = QStringLiteral("Open language file error!");
+    return QString();
+}
+
 void xorBytes(const QByteArray &input, QByteArray &output, char key)
 {
     const int n = input.size();

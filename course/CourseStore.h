@@ -35,6 +35,14 @@ QString displayName(QString entry);
 // output[i] = input[i] ^ key for every i of input; output grows as needed.
 void xorBytes(const QByteArray &input, QByteArray &output, char key);
 
+// The language folders a course root may hold, English first.
+QStringList languages();
+QString englishLanguage();
+// The language the program shows: English when the home folder is named
+// "kelbo", else the course root's only folder when it is a language; empty
+// otherwise, with the message to show in *error.
+QString interfaceLanguage(const QString &homePath, const QString &courseRoot, QString *error);
+
 // Folders of the course tree under a course root (root + language):
 // subject/part, then a mode folder, then a class.
 // The mode folders: bubble mode "Text", slide mode "PPT" (the key names of
