@@ -149,9 +149,11 @@ void TestUpdateWindow::initTestCase()
 
     const QString bin = m_tmp.filePath(QStringLiteral("bin"));
     m_record = m_tmp.filePath(QStringLiteral("python3-called"));
-    QVERIFY(
-        TestSupport::writeFile(bin + QStringLiteral("/python3"),
-                               "#!/bin/sh\nprintf '%s' \"$*\" > '" + m_record.toUtf8() + "'\n"));
+    // Written beside and renamed, so the record never exists half written.
+    const QByteArray record = m_record.toUtf8();
+    QVERIFY(TestSupport::writeFile(bin + QStringLiteral("/python3"),
+                                   "#!/bin/sh\nprintf '%s' \"$*\" > '" + record + ".part' && mv '"
+                                       + record + ".part' '" + record + "'\n"));
     QVERIFY(QFile::setPermissions(bin + QStringLiteral("/python3"),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(!UpdateServer::realPython().isEmpty());
