@@ -289,7 +289,7 @@ public:
     bool apply()
     {
         const int present = m_exists ? schema().columns(m_table).size() : 1;
-        const int room = qMax(0, kColumnLimit - present);
+        const int room = qMax(0, API_MySQLite::kColumnLimit - present);
         const int fitting = qMin(m_queued.size(), room);
         bool classAdded = false;
         int next = 0;
@@ -320,7 +320,6 @@ private:
         QString label;
     };
 
-    static constexpr int kColumnLimit = 2000;
     // Below this an ALTER per column costs less than copying the table.
     static constexpr int kRebuildFrom = 8;
 
@@ -437,7 +436,8 @@ private:
         }
         if (labels.isEmpty())
             return;
-        log(QStringLiteral("数据表") + m_table + QStringLiteral("已达到%1列上限，").arg(kColumnLimit) +
+        log(QStringLiteral("数据表") + m_table +
+            QStringLiteral("已达到%1列上限，").arg(API_MySQLite::kColumnLimit) +
             QStringLiteral("以下课程的进度不会保存：") + labels.join(QLatin1Char(',')));
     }
 
@@ -969,17 +969,8 @@ void API_MySQLite::CreateSubjectTable()
     SchemaCache &cache = schema();
     cache.revalidate();
 
-    const auto childDirs = [](const QString &path) {
-        return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    };
-    const auto catalog = [](const QString &directory, const QString &label) {
-        const QStringList entries = CourseStore::readCatalog(directory);
-        qDebug() << "读取目录" << label << directory << entries.size();
-        return entries;
-    };
-
     const QString root = Settings::courseRoot() + SharedState::language_G;
-    const QStringList subjects = childDirs(root);
+    const QStringList subjects = CourseStore::childFolders(root);
     log(QStringLiteral("扫描到学科：") + subjects.join(QLatin1Char(',')));
 
     const QStringList textSuffixes = classSuffixes(false);
@@ -1008,7 +999,7 @@ void API_MySQLite::CreateSubjectTable()
         TableColumns slides(slidesName, subjectExists && cache.hasTable(slidesName));
 
         const QString subjectDir = root + QLatin1Char('/') + subject;
-        const QStringList parts = childDirs(subjectDir);
+        const QStringList parts = CourseStore::childFolders(subjectDir);
         for (const QString &part : parts) {
             const QString mode = modeColumn(part);
             if (!text.has(mode))
@@ -1016,9 +1007,13 @@ void API_MySQLite::CreateSubjectTable()
 
             const QString label = subject + QLatin1Char('/') + part;
             const QStringList textClasses =
-                catalog(CourseStore::modeFolder(root, subject, part, CourseStore::textModeDir()), label);
+                CourseStore::readCatalog(CourseStore::modeFolder(root, subject, part,
+                                                                 CourseStore::textModeDir()),
+                                         label);
             const QStringList slideClasses =
-                catalog(CourseStore::modeFolder(root, subject, part, CourseStore::slideModeDir()), label);
+                CourseStore::readCatalog(CourseStore::modeFolder(root, subject, part,
+                                                                 CourseStore::slideModeDir()),
+                                         label);
 
             for (const QString &className : textClasses) {
                 if (text.hasClass(part, className, textSuffixes))

@@ -18,6 +18,9 @@ public:
         NotWritten = 4043,
     };
 
+    // SQLite's default limit on the columns of one table.
+    static constexpr int kColumnLimit = 2000;
+
     // Positions in fieldSuffixes.
     enum Suffix { Status = 0, Page = 1, Quiz = 2, Mode = 3 };
 

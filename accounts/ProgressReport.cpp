@@ -58,14 +58,16 @@ bool readTable(QSqlDatabase &db, const QString &table, TableRows &rows, QString 
     return true;
 }
 
-// The language the program shows: the only language folder, else English
-// (a home folder can force it).
+// The only language folder, else English when it is there, else Chinese.
+// Unlike the program, which refuses a tree with two languages, the report
+// still reads one of them.
 QString languageOf(const QString &courseRoot)
 {
-    const QStringList folders = QDir(courseRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList folders = CourseStore::childFolders(courseRoot);
     if (folders.size() == 1)
         return folders.first();
-    return folders.contains(QStringLiteral("en")) ? QStringLiteral("en") : QStringLiteral("zh");
+    const QString english = CourseStore::englishLanguage();
+    return folders.contains(english) ? english : CourseStore::languages().last();
 }
 
 QList<quint8> quizIds(const QString &documentPath, char key)
@@ -166,7 +168,7 @@ bool collectFrom(QSqlDatabase &db, const QString &courseRoot, char key, Report &
 
     const QString languageRoot = courseRoot + languageOf(courseRoot);
     const QString languageDir = languageRoot + QLatin1Char('/');
-    for (const QString &subject : QDir(languageDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString &subject : CourseStore::childFolders(languageDir)) {
         TableRows textRows;
         TableRows slideRows;
         const QString textTable = tableNames.value(API_MySQLite::identifierKey(subject));

@@ -54,7 +54,7 @@ void API_MyAPI::msleep(int ms)
 
 QStringList API_MyAPI::GetChildrenDirList(const QDir &dir)
 {
-    return dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return CourseStore::childFolders(dir);
 }
 
 QString API_MyAPI::GetLearningModeDirName(int mode)
@@ -141,9 +141,7 @@ void API_MyAPI::lableStySheet(QLabel *label, int x, int y, const QString &pictur
 
 QStringList API_MyAPI::GetCatalog(const QString &directory, const QString &label) const
 {
-    const QStringList entries = CourseStore::readCatalog(directory);
-    qDebug() << "读取目录" << label << directory << entries.size();
-    return entries;
+    return CourseStore::readCatalog(directory, label);
 }
 
 QString API_MyAPI::DocDecrypt(const QString &sourcePath)

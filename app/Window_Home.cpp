@@ -11,6 +11,7 @@
 #include "app/Translation.h"
 #include "app/Version.h"
 #include "app/Window_NoviceTutorial.h"
+#include "course/CourseStore.h"
 #include "course/Window_SubjectSelect.h"
 #include "update/Frame_UpData.h"
 #include "ui_Window_Home.h"
@@ -149,22 +150,7 @@ void HomePage::setSharedValues()
 QString HomePage::detectLanguage(const QString &homePath, const QString &courseRoot,
                                  QString *error)
 {
-    if (homePath.section(QLatin1Char('/'), -1) == QLatin1String("kelbo"))
-        return QStringLiteral("en");
-
-    const QDir root(courseRoot);
-    if (!root.exists()) {
-        if (error)
-            *error = QStringLiteral("Open user file error!");
-        return QString();
-    }
-    const QStringList languages = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    if (languages.size() == 1
-        && (languages.first() == QLatin1String("en") || languages.first() == QLatin1String("zh")))
-        return languages.first();
-    if (error)
-        *error = QStringLiteral("Open language file error!");
-    return QString();
+    return CourseStore::interfaceLanguage(homePath, courseRoot, error);
 }
 
 bool HomePage::checkLanguage()

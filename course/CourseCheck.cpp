@@ -18,10 +18,6 @@ namespace CourseCheck {
 
 namespace {
 
-// SQLite's default limit on the columns of one table.
-constexpr int kColumnLimit = 2000;
-
-const QStringList kLanguages{QStringLiteral("en"), QStringLiteral("zh")};
 const QString kText = CourseStore::textModeDir();
 const QString kSlides = CourseStore::slideModeDir();
 const QString kCatalog = QStringLiteral("catalog.txt");
@@ -31,12 +27,6 @@ const QString kFamily = QStringLiteral("Nunito");
 QString quotedName(const QString &name)
 {
     return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
-// Folders as the program lists them: by name, ignoring case, hidden ones left out.
-QStringList childFolders(const QString &path)
-{
-    return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
 // One database table being filled the way the start-up fills it, to find
@@ -63,7 +53,7 @@ public:
         const QString key = API_MySQLite::identifierKey(column);
         if (m_owners.contains(key))
             return true;
-        if (m_count >= kColumnLimit)
+        if (m_count >= API_MySQLite::kColumnLimit)
             return false;
         m_owners.insert(key, owner);
         ++m_count;
@@ -93,9 +83,11 @@ public:
 
     void run()
     {
-        const QStringList folders = childFolders(m_courseDir);
+        const QStringList folders = CourseStore::childFolders(m_courseDir);
         QStringList languages;
-        for (const QString &language : kLanguages) {
+        // Unlike the program, which starts only with one of them, every
+        // language tree present is checked.
+        for (const QString &language : CourseStore::languages()) {
             if (folders.contains(language))
                 languages.append(language);
         }
@@ -190,7 +182,7 @@ private:
     // that no line lists.
     QStringList listedFolders(const QString &folder, const QStringList &entries)
     {
-        const QStringList present = childFolders(absolute(folder));
+        const QStringList present = CourseStore::childFolders(absolute(folder));
         QStringList usable;
         for (const QString &entry : entries) {
             if (!CourseStore::isPlainEntryName(entry) || usable.contains(entry))
@@ -212,7 +204,7 @@ private:
     {
         const QString languageDir = language + QLatin1Char('/');
         QHash<QString, QString> tables; // identifier key -> subject that uses it
-        for (const QString &subject : childFolders(absolute(languageDir))) {
+        for (const QString &subject : CourseStore::childFolders(absolute(languageDir))) {
             const QString subjectDir = languageDir + subject + QLatin1Char('/');
             checkTableNames(tables, subject, subjectDir);
             checkSubject(subject, subjectDir);
@@ -249,7 +241,7 @@ private:
         TableModel text(subject, subjectDir);
         TableModel slides(API_MySQLite::slideTable(subject), subjectDir);
         // The start-up adds the columns of every part folder, listed or not.
-        for (const QString &part : childFolders(absolute(subjectDir))) {
+        for (const QString &part : CourseStore::childFolders(absolute(subjectDir))) {
             const QString partDir = subjectDir + part + QLatin1Char('/');
             const bool isListed = listed.contains(part);
             if (isListed)
@@ -339,7 +331,7 @@ private:
                           QStringLiteral("table %1 passes SQLite's %2-column limit: progress of "
                                          "%3 and the classes after it is not stored")
                               .arg(quotedName(table.name()))
-                              .arg(kColumnLimit)
+                              .arg(API_MySQLite::kColumnLimit)
                               .arg(owner));
                 }
                 break;
@@ -544,11 +536,7 @@ private:
                                            QDir::Files, QDir::NoSort);
         for (QString &name : names)
             name += QStringLiteral(".et");
-        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-            const int c = a.compare(b, Qt::CaseInsensitive);
-            return c != 0 ? c < 0 : a < b;
-        });
-        CourseStore::resortFiles(names);
+        CourseStore::sortSlides(names);
         return names;
     }
 

@@ -74,6 +74,52 @@ QStringList readCatalog(const QString &directory)
     return entries;
 }
 
+QStringList readCatalog(const QString &directory, const QString &label)
+{
+    const QStringList entries = readCatalog(directory);
+    qDebug() << "读取目录" << label << directory << entries.size();
+    return entries;
+}
+
+QStringList childFolders(const QDir &dir)
+{
+    return dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+QStringList childFolders(const QString &path)
+{
+    return childFolders(QDir(path));
+}
+
+QStringList languages()
+{
+    return {englishLanguage(), QStringLiteral("zh")};
+}
+
+QString englishLanguage()
+{
+    return QStringLiteral("en");
+}
+
+QString interfaceLanguage(const QString &homePath, const QString &courseRoot, QString *error)
+{
+    if (homePath.section(QLatin1Char('/'), -1) == QLatin1String("kelbo"))
+        return englishLanguage();
+
+    const QDir root(courseRoot);
+    if (!root.exists()) {
+        if (error)
+            *error = QStringLiteral("Open user file error!");
+        return QString();
+    }
+    const QStringList folders = childFolders(root);
+    if (folders.size() == 1 && languages().contains(folders.first()))
+        return folders.first();
+    if (error)
+        *error = QStringLiteral("Open language file error!");
+    return QString();
+}
+
 void xorBytes(const QByteArray &input, QByteArray &output, char key)
 {
     const int n = input.size();
@@ -242,12 +288,8 @@ void resortFiles(QStringList &names)
     }
 }
 
-QStringList slideList(const QString &slideDirectory)
+void sortSlides(QStringList &names)
 {
-    QDir dir(slideDirectory);
-    QStringList names = dir.entryList({QStringLiteral("*.JPG.et"), QStringLiteral("*.JPEG.et"),
-                                       QStringLiteral("*.PNG.et"), QStringLiteral("*.BMP.et")},
-                                      QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
     // Case-insensitive by character code (so "10" sorts before "2"); the
     // case-sensitive order only settles names that differ in case alone.
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
@@ -255,6 +297,15 @@ QStringList slideList(const QString &slideDirectory)
         return c != 0 ? c < 0 : a < b;
     });
     resortFiles(names);
+}
+
+QStringList slideList(const QString &slideDirectory)
+{
+    QDir dir(slideDirectory);
+    QStringList names = dir.entryList({QStringLiteral("*.JPG.et"), QStringLiteral("*.JPEG.et"),
+                                       QStringLiteral("*.PNG.et"), QStringLiteral("*.BMP.et")},
+                                      QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
+    sortSlides(names);
     return names;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,13 @@ QStringList parseCatalog(const QByteArray &bytes);
 // Entries of directory + "/catalog.txt" that may name a folder (the others
 // are logged and left out); empty when the file cannot be read.
 QStringList readCatalog(const QString &directory);
+// readCatalog, with a debug line naming label, directory and the count.
+QStringList readCatalog(const QString &directory, const QString &label);
+
+// Immediate subfolders of dir, hidden ones left out, in dir's own sort order
+// (by name ignoring case for a QDir made from a path).
+QStringList childFolders(const QDir &dir);
+QStringList childFolders(const QString &path);
 
 // Whether a catalogue entry may be used as a folder name: not empty, no "/",
 // "\\" or NUL in it, not "." or "..". Anything else could reach outside the
@@ -26,6 +34,14 @@ QString displayName(QString entry);
 
 // output[i] = input[i] ^ key for every i of input; output grows as needed.
 void xorBytes(const QByteArray &input, QByteArray &output, char key);
+
+// The language folders a course root may hold, English first.
+QStringList languages();
+QString englishLanguage();
+// The language the program shows: English when the home folder is named
+// "kelbo", else the course root's only folder when it is a language; empty
+// otherwise, with the message to show in *error.
+QString interfaceLanguage(const QString &homePath, const QString &courseRoot, QString *error);
 
 // Folders of the course tree under a course root (root + language):
 // subject/part, then a mode folder, then a class.
@@ -75,6 +91,9 @@ QString readTextFile(const QString &path);
 // Groups names of equal length so numbered names sharing prefix and suffix
 // come out in numeric order (see the slide ordering rule).
 void resortFiles(QStringList &names);
+// The order slides are shown in: by name ignoring case, by character code
+// (so "10" comes before "2"), then resortFiles.
+void sortSlides(QStringList &names);
 // Slide picture names of a slide-class directory: "*.JPG.et", "*.JPEG.et",
 // "*.PNG.et", "*.BMP.et" (any case), sorted case-insensitively, resorted.
 QStringList slideList(const QString &slideDirectory);

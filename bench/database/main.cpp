@@ -167,7 +167,7 @@ int main(int argc, char *argv[])
     API_MySQLite db;
     const double created = medianMs(runs, freshDatabase, [&] { db.CreateSubjectTable(); });
     const int columns = db.GetFieldList(QStringLiteral("python")).size() +
-                        db.GetFieldList(QStringLiteral("pythonPPT")).size();
+                        db.GetFieldList(API_MySQLite::slideTable(QStringLiteral("python"))).size();
     out << "CreateSubjectTable, new database:       " << created << " ms (" << columns
         << " columns in python + pythonPPT)\n";
 

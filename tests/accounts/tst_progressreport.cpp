@@ -8,7 +8,6 @@
 #include "TestSupport.h"
 
 #include <QCryptographicHash>
-#include <QProcess>
 
 namespace {
 
@@ -145,14 +144,13 @@ void TestProgressReport::toolWhileTheProgramHasTheDatabaseOpen()
     QVERIFY(reading.next());
 
     for (const bool asCsv : {true, false}) {
-        QProcess tool;
         QStringList arguments{"report", TestSupport::dataRoot()};
         if (asCsv)
             arguments.append("--csv");
-        tool.start(QStringLiteral(VERODESK_COURSE_TOOL), arguments);
-        QVERIFY(tool.waitForFinished(60000));
-        QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
-        QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()), asCsv ? m_csv : m_text);
+        const TestSupport::ProgramRun tool =
+            TestSupport::runProgram(QStringLiteral(VERODESK_COURSE_TOOL), arguments, 60000);
+        QVERIFY2(tool.code == 0, qPrintable(tool.errors));
+        QCOMPARE(tool.out, asCsv ? m_csv : m_text);
     }
     QCOMPARE(digest(Settings::databasePath()), m_digestBefore);
 }

@@ -31,6 +31,25 @@ bool hasVisiblePixel(const QLabel *label)
     return false;
 }
 
+// Where two pictures of one size differ by more than 2 in a channel; empty
+// when they match.
+QString firstDifference(const QImage &shown, const QImage &expected)
+{
+    if (shown.size() != expected.size())
+        return QStringLiteral("sizes differ");
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor a = shown.pixelColor(x, y);
+            const QColor b = expected.pixelColor(x, y);
+            const int diff = qMax(qMax(qAbs(a.red() - b.red()), qAbs(a.green() - b.green())),
+                                  qMax(qAbs(a.blue() - b.blue()), qAbs(a.alpha() - b.alpha())));
+            if (diff > 2)
+                return QStringLiteral("pixel %1,%2").arg(x).arg(y);
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 // Records what the launcher hands to the web browser.
@@ -144,16 +163,18 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<bool>("visible");
-        QTest::newRow("program picture") << "quorvale_Qourvale_my-quorvale" << true;
-        QTest::newRow("theme folder") << "geany_Geany_geany" << true;
-        QTest::newRow("desktop icon theme") << "thonny_Thonny_thonny" << true;
-        QTest::newRow("no picture anywhere") << "vdstub_Stub_no-such-icon" << false;
+        QTest::addColumn<bool>("fromTheme"); // the desktop theme's own file is shown
+        QTest::newRow("program picture") << "quorvale_Qourvale_my-quorvale" << true << false;
+        QTest::newRow("theme folder") << "geany_Geany_geany" << true << false;
+        QTest::newRow("desktop icon theme") << "thonny_Thonny_thonny" << true << true;
+        QTest::newRow("no picture anywhere") << "vdstub_Stub_no-such-icon" << false << false;
     }
 
     void icons()
     {
         QFETCH(QString, entry);
         QFETCH(bool, visible);
+        QFETCH(bool, fromTheme);
         const QString folder = m_dir.path() + QStringLiteral("/numix/");
         QVERIFY(TestSupport::writeFile(folder + QStringLiteral("geany.svg"), kSvg));
         APPButton::setIconThemeDirectory(folder);
@@ -163,10 +184,13 @@ private slots:
         QVERIFY(TestSupport::writeFile(themes + QStringLiteral("/vdtest/index.theme"),
                                        "[Icon Theme]\nName=vdtest\nDirectories=48/apps\n\n"
                                        "[48/apps]\nSize=48\nType=Fixed\n"));
-        QImage red(48, 48, QImage::Format_ARGB32);
-        red.fill(Qt::red);
+        // A colour of its own, so neither the fixed folder's red nor a
+        // drawing of the program's can pass for it.
+        QImage themed(48, 48, QImage::Format_ARGB32);
+        themed.fill(QColor(18, 154, 86));
+        const QString themeFile = themes + QStringLiteral("/vdtest/48/apps/thonny.png");
         QVERIFY(QDir().mkpath(themes + QStringLiteral("/vdtest/48/apps")));
-        QVERIFY(red.save(themes + QStringLiteral("/vdtest/48/apps/thonny.png")));
+        QVERIFY(themed.save(themeFile));
         QIcon::setThemeSearchPaths({themes});
         QIcon::setThemeName(QStringLiteral("vdtest"));
 
@@ -175,6 +199,14 @@ private slots:
         QCOMPARE(hasVisiblePixel(icon(button)), visible);
         const int m = int(button.findChild<QLabel *>(QStringLiteral("label"))->width());
         QCOMPARE(m, int(API_MyAPI().fx * 150));
+        if (fromTheme) {
+            const QImage shown = icon(button)->pixmap(Qt::ReturnByValue).toImage();
+            QCOMPARE(shown.size(), QSize(m, m));
+            const QImage expected = QImage(themeFile).scaled(m, m, Qt::KeepAspectRatio,
+                                                             Qt::SmoothTransformation);
+            const QString difference = firstDifference(shown, expected);
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        }
     }
 
     // The program's own pictures come last: the fixed folder (here with
@@ -228,15 +260,8 @@ private slots:
             picture.scaled(m, m, Qt::KeepAspectRatio, Qt::SmoothTransformation).toImage();
         QVERIFY(centre != QColor(Qt::red));
         // Drawn whole: every pixel as in the program's picture.
-        for (int y = 0; y < m; ++y) {
-            for (int x = 0; x < m; ++x) {
-                const QColor a = shown.pixelColor(x, y);
-                const QColor b = expected.pixelColor(x, y);
-                const int diff = qMax(qMax(qAbs(a.red() - b.red()), qAbs(a.green() - b.green())),
-                                      qMax(qAbs(a.blue() - b.blue()), qAbs(a.alpha() - b.alpha())));
-                QVERIFY2(diff <= 2, qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
-            }
-        }
+        const QString difference = firstDifference(shown, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     // One own picture per program, each its own drawing.

@@ -10,12 +10,6 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 QByteArray enciphered(const QByteArray &plain)
 {
     QByteArray out;
@@ -35,6 +29,8 @@ private slots:
     void catalog_data();
     void catalog();
     void catalogMissing();
+    void childFolders_data();
+    void childFolders();
     void plainEntryName_data();
     void plainEntryName();
 
@@ -132,6 +128,36 @@ void TestCourseStore::catalogMissing()
     QVERIFY(api.GetCatalog(m_dir->filePath("nowhere"), "catalog").isEmpty());
 }
 
+void TestCourseStore::childFolders_data()
+{
+    QTest::addColumn<int>("sort"); // -1: the folder given by its path
+    QTest::addColumn<QStringList>("folders");
+    QTest::newRow("path: by name ignoring case") << -1 << QStringList{"Alpha", "beta", "Gamma"};
+    QTest::newRow("folder object: its own order")
+        << int(QDir::Name | QDir::IgnoreCase | QDir::Reversed)
+        << QStringList{"Gamma", "beta", "Alpha"};
+    QTest::newRow("folder object: case first") << int(QDir::Name)
+                                                << QStringList{"Alpha", "Gamma", "beta"};
+}
+
+void TestCourseStore::childFolders()
+{
+    QFETCH(int, sort);
+    QFETCH(QStringList, folders);
+    const QString root = m_dir->filePath("tree");
+    for (const char *name : {"beta", "Gamma", ".hidden", "Alpha"})
+        QVERIFY(QDir().mkpath(root + QLatin1Char('/') + QLatin1String(name)));
+    QVERIFY(TestSupport::writeFile(root + QStringLiteral("/file.txt"), "x"));
+    QVERIFY(QFile::link(root + QStringLiteral("/file.txt"), root + QStringLiteral("/link")));
+    if (sort < 0) {
+        QCOMPARE(CourseStore::childFolders(root), folders);
+    } else {
+        QDir dir(root);
+        dir.setSorting(QDir::SortFlags(sort));
+        QCOMPARE(CourseStore::childFolders(dir), folders);
+    }
+}
+
 void TestCourseStore::plainEntryName_data()
 {
     QTest::addColumn<QString>("line");
@@ -211,9 +237,9 @@ void TestCourseStore::decipherRoundTrip()
     const QString src = source("Text/L/L.txt.et", plain);
     API_MyAPI api;
     const QString temp = api.DocDecrypt(src);
-    QCOMPARE(readAll(temp), plain);
+    QCOMPARE(TestSupport::readAll(temp), plain);
     // Deciphering the deciphered bytes again gives back the .et bytes.
-    QCOMPARE(enciphered(readAll(temp)), readAll(src));
+    QCOMPARE(enciphered(TestSupport::readAll(temp)), TestSupport::readAll(src));
     QCOMPARE(api.tempDocDecryptStrList, QStringList{src});
 }
 
@@ -229,18 +255,18 @@ void TestCourseStore::memoSparesSecondDecipher()
     const QString src = source("a/3.JPG.et", "first");
     API_MyAPI api;
     const QString temp = api.DocDecrypt(src);
-    QCOMPARE(readAll(temp), QByteArray("first"));
+    QCOMPARE(TestSupport::readAll(temp), QByteArray("first"));
     // Changing the source shows whether it is read again: it is not.
     QVERIFY(TestSupport::writeFile(src, enciphered("second")));
     QCOMPARE(api.DocDecrypt(src), temp);
-    QCOMPARE(readAll(temp), QByteArray("first"));
+    QCOMPARE(TestSupport::readAll(temp), QByteArray("first"));
     QCOMPARE(api.tempDocDecryptStrList, QStringList{src});
 
     api.clearTempDocDecryptStrList();
     QVERIFY(api.tempDocDecryptStrList.isEmpty());
     QVERIFY(QFileInfo::exists(temp)); // files stay
     QCOMPARE(api.DocDecrypt(src), temp);
-    QCOMPARE(readAll(temp), QByteArray("second"));
+    QCOMPARE(TestSupport::readAll(temp), QByteArray("second"));
 }
 
 void TestCourseStore::failureIsTriedAgain()
@@ -253,7 +279,7 @@ void TestCourseStore::failureIsTriedAgain()
     QVERIFY(TestSupport::writeFile(src, enciphered("picture")));
     const QString temp = api.DocDecrypt(src);
     QCOMPARE(temp, Settings::tempDir() + ".temp_intro.png");
-    QCOMPARE(readAll(temp), QByteArray("picture"));
+    QCOMPARE(TestSupport::readAll(temp), QByteArray("picture"));
 }
 
 void TestCourseStore::missingTempDirFails()
@@ -277,11 +303,11 @@ void TestCourseStore::sharedTemporaryNameKeepsEachSource()
     API_MyAPI api;
     const QString temp = api.DocDecrypt(text);
     QCOMPARE(api.DocDecrypt(slides), temp);
-    QCOMPARE(readAll(temp), QByteArray("slide picture"));
+    QCOMPARE(TestSupport::readAll(temp), QByteArray("slide picture"));
     QCOMPARE(api.DocDecrypt(text), temp);
-    QCOMPARE(readAll(temp), QByteArray("text picture"));
+    QCOMPARE(TestSupport::readAll(temp), QByteArray("text picture"));
     QCOMPARE(api.DocDecrypt(slides), temp);
-    QCOMPARE(readAll(temp), QByteArray("slide picture"));
+    QCOMPARE(TestSupport::readAll(temp), QByteArray("slide picture"));
     QCOMPARE(api.tempDocDecryptStrList, (QStringList{text, slides}));
 }
 
@@ -295,9 +321,9 @@ void TestCourseStore::sharedTemporaryNameAcrossInstances()
     const QString temp = first.DocDecrypt(a);
     QCOMPARE(second.DocDecrypt(b), temp);
     QCOMPARE(first.DocDecrypt(a), temp);
-    QCOMPARE(readAll(temp), QByteArray("slide of a"));
+    QCOMPARE(TestSupport::readAll(temp), QByteArray("slide of a"));
     QCOMPARE(second.DocDecrypt(b), temp);
-    QCOMPARE(readAll(temp), QByteArray("slide of b"));
+    QCOMPARE(TestSupport::readAll(temp), QByteArray("slide of b"));
 }
 
 void TestCourseStore::deletedTemporaryIsWrittenAgain()
@@ -307,7 +333,7 @@ void TestCourseStore::deletedTemporaryIsWrittenAgain()
     const QString temp = api.DocDecrypt(src);
     QVERIFY(QFile::remove(temp)); // the class list's cleanup
     QCOMPARE(api.DocDecrypt(src), temp);
-    QCOMPARE(readAll(temp), QByteArray("slide"));
+    QCOMPARE(TestSupport::readAll(temp), QByteArray("slide"));
 }
 
 void TestCourseStore::linkAtTemporaryNameIsReplaced_data()
@@ -332,9 +358,9 @@ void TestCourseStore::linkAtTemporaryNameIsReplaced()
     QCOMPARE(api.DocDecrypt(src), temp);
     // The link was replaced by a file of our own; its target is untouched.
     QVERIFY(!QFileInfo(temp).isSymLink());
-    QCOMPARE(readAll(temp), QByteArray("lesson text"));
+    QCOMPARE(TestSupport::readAll(temp), QByteArray("lesson text"));
     if (targetExists)
-        QCOMPARE(readAll(victim), QByteArray("keep me"));
+        QCOMPARE(TestSupport::readAll(victim), QByteArray("keep me"));
     else
         QVERIFY(!QFileInfo::exists(victim));
     // Nothing is left under the name the copy was written to first.
@@ -419,6 +445,10 @@ void TestCourseStore::slideListOrder()
     for (const QString &name : qAsConst(files))
         QVERIFY(TestSupport::writeFile(dir + QLatin1Char('/') + name, "x"));
     QCOMPARE(API_MyAPI::GetSlideList(dir), order);
+    // The same order for names that come from elsewhere than a folder.
+    QStringList sorted = files;
+    CourseStore::sortSlides(sorted);
+    QCOMPARE(sorted, order);
 }
 
 void TestCourseStore::resortFiles_data()

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -17,12 +16,6 @@ namespace {
 QString goldenDir()
 {
     return qEnvironmentVariable("VERODESK_SOURCE_DIR") + QStringLiteral("/tests/fixtures/course/");
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -50,8 +43,8 @@ void TestGoldenCourse::decipher()
 {
     QFETCH(QString, plainName);
     QFETCH(bool, picture);
-    const QByteArray plain = readAll(goldenDir() + plainName);
-    const QByteArray enciphered = readAll(goldenDir() + plainName + QStringLiteral(".et"));
+    const QByteArray plain = TestSupport::readAll(goldenDir() + plainName);
+    const QByteArray enciphered = TestSupport::readAll(goldenDir() + plainName + QStringLiteral(".et"));
     QVERIFY(!plain.isEmpty());
     QCOMPARE(enciphered.size(), plain.size());
     QVERIFY(enciphered != plain);
@@ -61,17 +54,16 @@ void TestGoldenCourse::decipher()
     API_MyAPI api;
     const QString temporary = api.DocDecrypt(goldenDir() + plainName + QStringLiteral(".et"));
     QVERIFY(!temporary.isEmpty());
-    QCOMPARE(readAll(temporary), plain);
+    QCOMPARE(TestSupport::readAll(temporary), plain);
 
     QTemporaryDir work;
     QVERIFY(work.isValid());
     const QString copy = work.filePath(plainName + QStringLiteral(".et"));
     QVERIFY(QFile::copy(goldenDir() + plainName + QStringLiteral(".et"), copy));
-    QProcess tool;
-    tool.start(QStringLiteral(VERODESK_COURSE_TOOL), {QStringLiteral("decipher"), copy});
-    QVERIFY(tool.waitForFinished(60000));
-    QCOMPARE(tool.exitCode(), 0);
-    QCOMPARE(readAll(work.filePath(plainName)), plain);
+    const TestSupport::ProgramRun tool = TestSupport::runProgram(
+        QStringLiteral(VERODESK_COURSE_TOOL), {QStringLiteral("decipher"), copy}, 60000);
+    QCOMPARE(tool.code, 0);
+    QCOMPARE(TestSupport::readAll(work.filePath(plainName)), plain);
 }
 
 void TestGoldenCourse::lessonHoldsEveryItemKind()

@@ -19,12 +19,11 @@ class TestPackage : public QObject
 
     static QString run(const QString &program, const QStringList &arguments, bool *ok)
     {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(program, arguments);
-        *ok = process.waitForFinished(480000) && process.exitStatus() == QProcess::NormalExit
-              && process.exitCode() == 0;
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        const TestSupport::ProgramRun done = TestSupport::runProgram(program, arguments, 480000);
+        *ok = done.code == 0;
+        if (!*ok)
+            qWarning().noquote() << program << done.errors;
+        return done.out.trimmed();
     }
 
     QString field(const QString &name)
@@ -36,8 +35,7 @@ class TestPackage : public QObject
 
     QString unpacked(const QString &path) const
     {
-        QFile file(m_root + path);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        return QString::fromUtf8(TestSupport::readAll(m_root + path));
     }
 
     // A shell script that prints its name and its arguments.
@@ -202,9 +200,8 @@ private slots:
         bool ok = false;
         run(QStringLiteral("dpkg-deb"), {"-e", m_deb, control.path()}, &ok);
         QVERIFY(ok);
-        QFile conffiles(control.filePath(QStringLiteral("conffiles")));
-        QVERIFY(conffiles.open(QIODevice::ReadOnly));
-        QCOMPARE(conffiles.readAll(), QByteArray("/etc/xdg/autostart/verodesk.desktop\n"));
+        QCOMPARE(TestSupport::readAll(control.filePath(QStringLiteral("conffiles"))),
+                 QByteArray("/etc/xdg/autostart/verodesk.desktop\n"));
     }
 
     void pibotoFallsBackToRoboto()

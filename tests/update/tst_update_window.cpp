@@ -48,12 +48,6 @@ QString md5Of(const QByteArray &data)
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // Every file below dir but outside skip, with a digest of its content.
 QMap<QString, QByteArray> contentsBelow(const QString &dir, const QString &skip)
 {
@@ -62,7 +56,7 @@ QMap<QString, QByteArray> contentsBelow(const QString &dir, const QString &skip)
     while (it.hasNext()) {
         const QString path = it.next();
         if (!path.startsWith(skip))
-            contents.insert(path, QCryptographicHash::hash(readAll(path), QCryptographicHash::Md5));
+            contents.insert(path, QCryptographicHash::hash(TestSupport::readAll(path), QCryptographicHash::Md5));
     }
     return contents;
 }
@@ -155,9 +149,11 @@ void TestUpdateWindow::initTestCase()
 
     const QString bin = m_tmp.filePath(QStringLiteral("bin"));
     m_record = m_tmp.filePath(QStringLiteral("python3-called"));
-    QVERIFY(
-        TestSupport::writeFile(bin + QStringLiteral("/python3"),
-                               "#!/bin/sh\nprintf '%s' \"$*\" > '" + m_record.toUtf8() + "'\n"));
+    // Written beside and renamed, so the record never exists half written.
+    const QByteArray record = m_record.toUtf8();
+    QVERIFY(TestSupport::writeFile(bin + QStringLiteral("/python3"),
+                                   "#!/bin/sh\nprintf '%s' \"$*\" > '" + record + ".part' && mv '"
+                                       + record + ".part' '" + record + "'\n"));
     QVERIFY(QFile::setPermissions(bin + QStringLiteral("/python3"),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(!UpdateServer::realPython().isEmpty());
@@ -167,7 +163,7 @@ void TestUpdateWindow::initTestCase()
     const QString zip = m_tmp.filePath(QStringLiteral("good.zip"));
     QVERIFY(UpdateServer::makeZip(
         zip, {{QStringLiteral("Verodesk"), m_newProgram}, {QStringLiteral("README"), "notes"}}));
-    m_package = readAll(zip);
+    m_package = TestSupport::readAll(zip);
 
     API_MyDataPool::software_version = QStringLiteral("1.4");
     updata::setStallTimeoutMsForTests(1500);
@@ -201,7 +197,7 @@ void TestUpdateWindow::cleanup()
     // An answer left over means a box the test expected was never asked.
     QCOMPARE(MessageBox::plannedAnswers(), 0);
     MessageBox::reset();
-    QCOMPARE(readAll(m_installed), QByteArray("installed program 1.4"));
+    QCOMPARE(TestSupport::readAll(m_installed), QByteArray("installed program 1.4"));
 }
 
 QByteArray TestUpdateWindow::infoJson(const QString &version, const QString &link,
@@ -387,7 +383,7 @@ void TestUpdateWindow::noToRestartKeepsEverything()
     const QPointer<updata> window = openWindow();
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 15000);
     QCOMPARE(seenTexts(), expected);
-    QCOMPARE(readAll(Settings::updateDir() + QStringLiteral("Verodesk_1.5.zip")), m_package);
+    QCOMPARE(TestSupport::readAll(Settings::updateDir() + QStringLiteral("Verodesk_1.5.zip")), m_package);
     QVERIFY(!QFile::exists(Settings::updateDir() + QStringLiteral("Verodesk")));
     QVERIFY(!QFile::exists(Settings::updateDir() + QStringLiteral("restart.py")));
     QVERIFY(!QFile::exists(m_record));
@@ -530,7 +526,7 @@ void TestUpdateWindow::unpackProblems()
     } else if (kind == QLatin1String("other")) {
         const QString zip = m_tmp.filePath(QStringLiteral("other.zip"));
         QVERIFY(UpdateServer::makeZip(zip, {{QStringLiteral("Something"), m_newProgram}}));
-        package = readAll(zip);
+        package = TestSupport::readAll(zip);
     } else {
         package = m_package;
         name = QStringLiteral("Other_1.5.zip");
@@ -619,12 +615,12 @@ void TestUpdateWindow::wholeUpdate()
 
     const QString updateDir = Settings::updateDir();
     const QString script = updateDir + QStringLiteral("restart.py");
-    QCOMPARE(readAll(m_record), script.toUtf8());
+    QCOMPARE(TestSupport::readAll(m_record), script.toUtf8());
     QCOMPARE(
-        QString::fromUtf8(readAll(script)),
+        QString::fromUtf8(TestSupport::readAll(script)),
         UpdateLogic::restartScript(updateDir, Settings::installDir(), QStringLiteral("Verodesk")));
-    QCOMPARE(readAll(updateDir + QStringLiteral("Verodesk")), m_newProgram);
-    QCOMPARE(readAll(updateDir + QStringLiteral("Verodesk_1.5.zip")), m_package);
+    QCOMPARE(TestSupport::readAll(updateDir + QStringLiteral("Verodesk")), m_newProgram);
+    QCOMPARE(TestSupport::readAll(updateDir + QStringLiteral("Verodesk_1.5.zip")), m_package);
     QCOMPARE(seen, (QStringList{QStringLiteral("update: ") + offer("1.5"),
                                 QStringLiteral("update: ") + kRestart}));
     QVERIFY(questionOverBlack);
@@ -717,7 +713,7 @@ void TestUpdateWindow::hostilePackages()
         }
         const QString zip = m_tmp.filePath(QStringLiteral("hostile.zip"));
         QVERIFY(UpdateServer::makeZip(zip, entries, links));
-        package = readAll(zip);
+        package = TestSupport::readAll(zip);
     }
     QString digest = md5Of(package);
     if (packageRoute == QLatin1String("endless")) // what a client without a limit would get
@@ -748,18 +744,18 @@ void TestUpdateWindow::hostilePackages()
     for (const MessageBox::Shown &seen : MessageBox::shown())
         QCOMPARE(seen.icon, QMessageBox::Information);
     QCOMPARE(contentsBelow(everything, updateDir), before);
-    QCOMPARE(readAll(victim), QByteArray("print('victim')\n"));
+    QCOMPARE(TestSupport::readAll(victim), QByteArray("print('victim')\n"));
     for (const QString &line : m_server.requests())
         QVERIFY2(!line.startsWith(QLatin1String("http ")), qPrintable(line));
 
     const QString script = updateDir + QStringLiteral("restart.py");
     if (scriptRuns) {
-        QCOMPARE(readAll(m_record), script.toUtf8());
+        QCOMPARE(TestSupport::readAll(m_record), script.toUtf8());
         QVERIFY(!QFileInfo(script).isSymLink());
-        QCOMPARE(QString::fromUtf8(readAll(script)),
+        QCOMPARE(QString::fromUtf8(TestSupport::readAll(script)),
                  UpdateLogic::restartScript(updateDir, Settings::installDir(),
                                             QStringLiteral("Verodesk")));
-        QCOMPARE(readAll(updateDir + QStringLiteral("Verodesk")), m_newProgram);
+        QCOMPARE(TestSupport::readAll(updateDir + QStringLiteral("Verodesk")), m_newProgram);
         QCOMPARE(entriesOf(updateDir),
                  (QStringList{QStringLiteral("Verodesk"), QStringLiteral("Verodesk_1.5.zip"),
                               QStringLiteral("restart.py"), QStringLiteral("version_info.json")}));
