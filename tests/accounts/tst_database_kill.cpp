@@ -3,6 +3,7 @@
 // check and backup). After every kill the file must be whole and hold every
 // write that had returned. VERODESK_KILL_SEED replays a run.
 #include "DatabaseFixture.h"
+#include "SqlFile.h"
 #include "TestSupport.h"
 
 #include "accounts/API_MySQLite.h"
@@ -33,45 +34,11 @@ struct Run {
 
 // A connection of the test's own on the file, opened only while the worker
 // is not running.
-class Look
-{
-public:
-    explicit Look(const QString &path)
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        db.open();
-    }
-    ~Look()
-    {
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    QStringList column(const QString &sql, const QVariantList &values = {}) const
-    {
-        QSqlQuery query(QSqlDatabase::database(m_name));
-        query.prepare(sql);
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        QStringList out;
-        if (!query.exec())
-            return {QStringLiteral("<failed: ") + query.lastError().text() + QLatin1Char('>')};
-        while (query.next())
-            out.append(query.value(0).toString());
-        return out;
-    }
-    QString value(const QString &sql, const QVariantList &values = {}) const
-    {
-        return column(sql, values).value(0);
-    }
-
-private:
-    QString m_name = QStringLiteral("kill_test_look_%1").arg(quintptr(this));
-};
+using Look = TestSupport::SqlFile;
 
 QString integrity(const QString &path)
 {
-    return Look(path).column(QStringLiteral("PRAGMA integrity_check")).join(QLatin1Char(';'));
+    return Look(path).integrity();
 }
 
 QStringList subjectTables(const Look &look)

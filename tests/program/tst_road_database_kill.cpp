@@ -5,6 +5,7 @@
 // (or login) must bring it in line. VERODESK_KILL_SEED replays the moments.
 #include "ProgramDriver.h"
 #include "RoadSupport.h"
+#include "SqlFile.h"
 #include "TestSupport.h"
 
 #include "accounts/API_MySQLite.h"
@@ -19,7 +20,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
-#include <QUuid>
 
 namespace {
 
@@ -37,47 +37,13 @@ QString quoted(const QString &identifier)
 // A read-write connection of the test's own, opened only while no program
 // writes: opening it rolls back a journal the kill left, as the next start
 // of the program would.
-class Store
+class Store : public TestSupport::SqlFile
 {
 public:
     explicit Store(const QString &path)
+        : SqlFile(path, QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"))
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        db.open();
     }
-    ~Store()
-    {
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    bool exec(const QString &sql, const QVariantList &values = {}) const
-    {
-        QSqlQuery query(QSqlDatabase::database(m_name));
-        query.prepare(sql);
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        return query.exec();
-    }
-    QStringList column(const QString &sql, const QVariantList &values = {}) const
-    {
-        QSqlQuery query(QSqlDatabase::database(m_name));
-        query.prepare(sql);
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        if (!query.exec())
-            return {QStringLiteral("<failed: ") + query.lastError().text() + QLatin1Char('>')};
-        QStringList out;
-        while (query.next())
-            out.append(query.value(0).toString());
-        return out;
-    }
-    QString value(const QString &sql, const QVariantList &values = {}) const
-    {
-        return column(sql, values).value(0);
-    }
-    QString integrity() const { return column(QStringLiteral("PRAGMA integrity_check")).join(';'); }
     int columnCount(const QString &table) const
     {
         return value(QStringLiteral("SELECT count(*) FROM pragma_table_info(?)"), {table}).toInt();
@@ -107,9 +73,6 @@ public:
         }
         return missing;
     }
-
-private:
-    QString m_name = QStringLiteral("kill-road-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
 };
 
 // One stored progress value that a kill must not take away.
