@@ -115,6 +115,20 @@ void API_MyListWidget::updateEditorGeometries()
     }
 }
 
+void API_MyListWidget::doItemsLayout()
+{
+    m_appendedSinceLayout = false;
+    QListWidget::doItemsLayout();
+}
+
+void API_MyListWidget::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    QListWidget::rowsInserted(parent, start, end);
+    // Only rows added after the others: a row put in above keeps its
+    // widget placed at once (the stream keeps its place by the scroll bar).
+    m_appendedSinceLayout = start > 0 && end == model()->rowCount(parent) - 1;
+}
+
 void API_MyListWidget::scrollContentsBy(int dx, int dy)
 {
     QListWidget::scrollContentsBy(dx, dy);
@@ -133,6 +147,12 @@ void API_MyListWidget::dataChanged(const QModelIndex &topLeft, const QModelIndex
     QWidget *editor = indexWidget(topLeft);
     if (!editor)
         return;
+    // Laying out here would make the view lay every row out a second time
+    // for the same new widget; the pending layout places it.
+    if (m_appendedSinceLayout) {
+        editor->hide();
+        return;
+    }
     executeDelayedItemsLayout();
     const QPair<int, int> sight = rowsInSight();
     if (topLeft.row() >= sight.first && topLeft.row() <= sight.second)

@@ -17,6 +17,8 @@ public:
     explicit API_MyListWidget(QWidget *parent = nullptr);
     ~API_MyListWidget() override;
 
+    void doItemsLayout() override;
+
     // Grey background of the lesson stream.
     void setUI();
     // Transparent background with a white scroll bar, for the quiz window.
@@ -25,6 +27,7 @@ public:
 protected:
     void wheelEvent(QWheelEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                      const QVector<int> &roles = QVector<int>()) override;
 
@@ -39,4 +42,7 @@ private:
     void place(const QModelIndex &index);
 
     QList<QPointer<QWidget>> m_shown;
+    // Rows were added at the end since the last layout; the layout that
+    // follows places their widgets.
+    bool m_appendedSinceLayout = false;
 };

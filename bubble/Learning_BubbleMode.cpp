@@ -250,13 +250,16 @@ void BubbleMode::createItem(const QString &mode, const QString &text)
     if (mode == QLatin1String("init")) {
         ui->bubbleList->insertItem(0, row);
         m_scrollBar->setValue(m_savedScrollMax);
+        if (bubble)
+            ui->bubbleList->setItemWidget(row, bubble);
     } else {
+        // The widget goes in before the scroll, so that the scroll's layout
+        // is the only one this reveal costs.
         ui->bubbleList->addItem(row);
+        if (bubble)
+            ui->bubbleList->setItemWidget(row, bubble);
         ui->bubbleList->scrollToBottom();
     }
-
-    if (bubble)
-        ui->bubbleList->setItemWidget(row, bubble);
 }
 
 int BubbleMode::readProgress(int suffixIndex)

@@ -2,6 +2,7 @@
 
 #include "bubble/API_MyListWidget.h"
 
+#include <QLabel>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -23,6 +24,26 @@ protected:
     }
 };
 
+// Counts the times every row is laid out.
+class LayoutCountingList : public API_MyListWidget
+{
+public:
+    int layouts = 0;
+
+    void doItemsLayout() override
+    {
+        ++layouts;
+        API_MyListWidget::doItemsLayout();
+    }
+};
+
+QWidget *rowWidget(int row)
+{
+    auto *label = new QLabel(QStringLiteral("bubble %1").arg(row));
+    label->setFixedSize(150, 40 + row % 3 * 10);
+    return label;
+}
+
 } // namespace
 
 class TestListWidget : public QObject
@@ -33,6 +54,8 @@ private slots:
     void wheelStep_data();
     void wheelStep();
     void styles();
+    void appendedWidgetOneLayout_data();
+    void appendedWidgetOneLayout();
 };
 
 void TestListWidget::wheelStep_data()
@@ -85,6 +108,56 @@ void TestListWidget::styles()
     QVERIFY(list.styleSheet().startsWith("QListWidget{background-color:rgba(230, 230, 230,1);"));
     list.set_QAList_UI();
     QVERIFY(list.styleSheet().contains("background:rgba(255,255,255,60%)"));
+}
+
+void TestListWidget::appendedWidgetOneLayout_data()
+{
+    QTest::addColumn<int>("rows");
+
+    QTest::newRow("one row, no scrolling") << 1;
+    QTest::newRow("a stream that scrolls") << 60;
+}
+
+// A row added at the end with its widget, then scrolled to, lays the rows out
+// no more than twice (placing the widget at once made it three times), and its
+// widget ends where a full layout puts it.
+void TestListWidget::appendedWidgetOneLayout()
+{
+    QFETCH(int, rows);
+
+    QWidget parent;
+    auto *list = new LayoutCountingList;
+    list->setParent(&parent);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->resize(200, 300);
+    const auto append = [list](int row) {
+        auto *item = new QListWidgetItem;
+        QWidget *widget = rowWidget(row);
+        item->setSizeHint(widget->size());
+        list->addItem(item);
+        list->setItemWidget(item, widget);
+        list->scrollToBottom();
+        return widget;
+    };
+    for (int row = 0; row < rows; ++row)
+        append(row);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QCoreApplication::processEvents();
+
+    list->layouts = 0;
+    QWidget *added = append(rows);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+
+    QVERIFY2(list->layouts <= 2, qPrintable(QString::number(list->layouts)));
+    QVERIFY(added->isVisible());
+    QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+    const QRect placed = added->geometry();
+    QVERIFY(list->viewport()->rect().contains(placed));
+    list->doItemsLayout();
+    QCOMPARE(added->geometry(), placed);
+    QVERIFY(added->isVisible());
 }
 
 VERODESK_TEST_MAIN(TestListWidget)
