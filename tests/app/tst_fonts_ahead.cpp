@@ -32,7 +32,7 @@ private slots:
         QVERIFY(home.isReady());
         // The wait installed the code family's fallback, on this thread.
         QCOMPARE(QFont::substitutes(BundledFonts::codeFamily()),
-                 QStringList{QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+                 QStringList{QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toLower()});
         for (int id = 0; id < 4; ++id)
             QVERIFY2(!QFontDatabase::applicationFontFamilies(id).isEmpty(), qPrintable(QString::number(id)));
         QCOMPARE(QFontDatabase::applicationFontFamilies(0), QStringList{QStringLiteral("Nunito")});
