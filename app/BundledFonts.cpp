@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFontDatabase>
 
+#include <future>
+
 static void initFontResources()
 {
     // The resource lives in a static library: pull it into the program.
@@ -14,9 +16,14 @@ namespace BundledFonts {
 
 QString codeFamily() { return QStringLiteral("Source code pro"); }
 
-QStringList registerAll()
+static std::future<QStringList> &pending()
 {
-    initFontResources();
+    static std::future<QStringList> registration;
+    return registration;
+}
+
+static QStringList addAll()
+{
     QStringList families;
     const QDir dir(QStringLiteral(":/fonts"));
     for (const QString &name : dir.entryList({QStringLiteral("*.woff")}, QDir::Files)) {
@@ -30,8 +37,29 @@ QStringList registerAll()
                 families << family;
         }
     }
+    return families;
+}
+
+QStringList registerAll()
+{
+    initFontResources();
+    QStringList families = addAll();
     installFallbacks();
     return families;
+}
+
+void registerAhead()
+{
+    initFontResources();
+    pending() = std::async(std::launch::async, addAll);
+}
+
+void waitRegistered()
+{
+    if (!pending().valid())
+        return;
+    pending().get();
+    installFallbacks();
 }
 
 void installFallbacks()

@@ -13,6 +13,12 @@ namespace BundledFonts {
 // Returns the families Qt reports for the added fonts.
 QStringList registerAll();
 
+// registerAll's fonts added on a worker thread, beside the first window's
+// set-up; waitRegistered() waits for them and installs the fallback. The
+// window calls it before anything measures text.
+void registerAhead();
+void waitRegistered();
+
 // The code family's fallback alone (registerAll installs it too).
 void installFallbacks();
 

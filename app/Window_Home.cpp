@@ -4,6 +4,7 @@
 #include "accounts/DatabaseGuard.h"
 #include "accounts/User_LoginNew.h"
 #include "accounts/User_ResetPasswd.h"
+#include "app/BundledFonts.h"
 #include "app/Frame_APPButton.h"
 #include "app/MessageBox.h"
 #include "app/PageBackground.h"
@@ -126,6 +127,7 @@ HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
     m_tutorialTimer->setInterval(kTutorialDelayMs);
     connect(m_tutorialTimer, &QTimer::timeout, this, &HomePage::slot_timeout);
 
+    BundledFonts::waitRegistered();
     layoutPage();
     PutAPPs();
     buildAccountMenu();
@@ -158,6 +160,7 @@ bool HomePage::checkLanguage()
     QString error;
     const QString language = detectLanguage(QDir::homePath(), Settings::courseRoot(), &error);
     if (language.isEmpty()) {
+        BundledFonts::waitRegistered();
         MessageBox::critical(this, QStringLiteral("Error"), error);
         return false;
     }

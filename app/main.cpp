@@ -39,7 +39,7 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    BundledFonts::registerAll();
+    BundledFonts::registerAhead();
     HomePage home;
     // The language could not be decided; the message has been shown.
     if (!home.isReady())

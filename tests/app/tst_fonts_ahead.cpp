@@ -1,0 +1,55 @@
+#include "app/BundledFonts.h"
+#include "app/Settings.h"
+#include "app/Window_Home.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+
+// The fonts added on a worker thread while the home page is built: a process
+// of its own, since the application's fonts cannot be removed again.
+class TestFontsAhead : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void waitingWithNothingPendingAddsNothing()
+    {
+        BundledFonts::waitRegistered();
+        QVERIFY(QFontDatabase::applicationFontFamilies(0).isEmpty());
+        QVERIFY(QFont::substitutes(BundledFonts::codeFamily()).isEmpty());
+    }
+
+    void homePageMeasuresInTheBundledFonts()
+    {
+        QVERIFY(QDir().mkpath(Settings::courseRoot() + QStringLiteral("/en")));
+        BundledFonts::registerAhead();
+        // No wait here: the window itself waits before it measures any text.
+        HomePage home;
+        QVERIFY(home.isReady());
+        // The wait installed the code family's fallback, on this thread.
+        QCOMPARE(QFont::substitutes(BundledFonts::codeFamily()),
+                 QStringList{QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toLower()});
+        for (int id = 0; id < 4; ++id)
+            QVERIFY2(!QFontDatabase::applicationFontFamilies(id).isEmpty(), qPrintable(QString::number(id)));
+        QCOMPARE(QFontDatabase::applicationFontFamilies(0), QStringList{QStringLiteral("Nunito")});
+        auto *name = home.findChild<QLabel *>(QStringLiteral("label_name"));
+        QVERIFY(name);
+        QCOMPARE(QFontInfo(name->font()).family(), QStringLiteral("Nunito"));
+        // The label was sized by Nunito's metrics, not by a fallback's.
+        QCOMPARE(name->width(), QFontMetrics(name->font()).horizontalAdvance(name->text()));
+
+        const QFontInfo code(BundledFonts::codeFont(20));
+        QCOMPARE(code.family(), QStringLiteral("Source Code Pro"));
+        QVERIFY(code.fixedPitch());
+        // A second wait finds nothing pending and changes nothing.
+        BundledFonts::waitRegistered();
+        QCOMPARE(QFontInfo(name->font()).family(), QStringLiteral("Nunito"));
+    }
+};
+
+VERODESK_TEST_MAIN(TestFontsAhead)
+#include "tst_fonts_ahead.moc"
