@@ -134,13 +134,7 @@ private:
 
 void TestRoadDatabaseKill::initTestCase()
 {
-    bool fixed = false;
-    // Read unsigned: half of the printed seeds are past the range of an int.
-    quint32 seed = qgetenv("VERODESK_KILL_SEED").toUInt(&fixed);
-    if (!fixed)
-        seed = QRandomGenerator::global()->generate();
-    qInfo("kill moments from seed %u (VERODESK_KILL_SEED=%u replays them)", seed, seed);
-    m_random.seed(seed);
+    TestSupport::seedReplayably(m_random);
 }
 
 void TestRoadDatabaseKill::writeCatalog(const ProgramDriver &driver, const QString &subject,

@@ -62,4 +62,15 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+void seedReplayably(QRandomGenerator &generator)
+{
+    bool fixed = false;
+    // Read unsigned: half of the printed seeds are past the range of an int.
+    quint32 seed = qgetenv("VERODESK_KILL_SEED").toUInt(&fixed);
+    if (!fixed)
+        seed = QRandomGenerator::global()->generate();
+    qInfo("kill moments from seed %u (VERODESK_KILL_SEED=%u replays them)", seed, seed);
+    generator.seed(seed);
+}
+
 } // namespace TestSupport

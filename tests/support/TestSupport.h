@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QList>
+#include <QRandomGenerator>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
@@ -29,6 +30,10 @@ struct ProgramRun {
 };
 ProgramRun runProgram(const QString &program, const QStringList &arguments,
                       int timeoutMs = 240000);
+
+// Seeds generator from VERODESK_KILL_SEED, or from a fresh seed, and prints
+// the seed so that a failing run can be replayed.
+void seedReplayably(QRandomGenerator &generator);
 
 // A file's bytes, or "<unreadable>" when it cannot be read.
 QByteArray readAll(const QString &path);
