@@ -1,15 +1,23 @@
 #pragma once
 
+#include "bubble/ListRows.h"
+
 #include <QList>
 #include <QListWidget>
 #include <QPointer>
+#include <QSet>
 
 class QWheelEvent;
 
 // List of the lesson stream and of the quiz window: transparent by default,
-// with a thin blue scroll bar and a fixed wheel step. Item widgets out of
-// sight stay hidden and are not placed, so that a long stream costs as much
-// per reveal or scroll step as a short one.
+// with a thin blue scroll bar and a fixed wheel step.
+//
+// A stream grows by a row per reveal and may hold a thousand of them. QListView
+// lays every row out again and moves every row widget whenever one row comes
+// or the list scrolls, so the rows of a single unwrapped column are placed
+// here instead: each row keeps its top, a row that comes or changes moves only
+// the tops below it, and only the row widgets in sight are shown and placed.
+// Any other arrangement (icons, wrapping, a grid) is left to QListView.
 class API_MyListWidget : public QListWidget
 {
     Q_OBJECT
@@ -17,17 +25,29 @@ public:
     explicit API_MyListWidget(QWidget *parent = nullptr);
     ~API_MyListWidget() override;
 
-    void doItemsLayout() override;
-
     // Grey background of the lesson stream.
     void setUI();
     // Transparent background with a white scroll bar, for the quiz window.
     void set_QAList_UI();
 
+    QRect visualRect(const QModelIndex &index) const override;
+    QModelIndex indexAt(const QPoint &point) const override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    void doItemsLayout() override;
+    void reset() override;
+
 protected:
+    bool event(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
+    void updateGeometries() override;
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                      const QVector<int> &roles = QVector<int>()) override;
 
@@ -36,13 +56,30 @@ protected slots:
 
 private:
     Q_DISABLE_COPY(API_MyListWidget)
-    bool placesOnlyInSight() const;
-    // Rows whose rectangles meet the viewport: [first, last], empty if last < first.
-    QPair<int, int> rowsInSight() const;
+    // Rows run down one unwrapped column, sized by their hints.
+    bool laysOutRows() const;
+    // The layout matches the model again: every hint asked for when unsure.
+    void syncRows() const;
+    void askAllHints() const;
+    QSize askHint(int row, const QStyleOptionViewItem &option) const;
+    QStyleOptionViewItem hintOption() const;
+    void rowsRemoved(const QModelIndex &parent, int start, int end);
+    // Width of every row and of the content, as QListView makes them.
+    int contentWidth() const;
+    int rowWidth() const;
+    // Rows meeting the viewport's [top, bottom) band: [first, last].
+    QPair<int, int> rowsBetween(int top, int bottom) const;
+    int rowOf(const QModelIndex &index) const;
     void place(const QModelIndex &index);
 
+    mutable ListRows m_rows;
+    // The layout may not match the model: every hint is asked for again.
+    mutable bool m_rowsStale = true;
+    // The layout asked for next only follows a row widget's arrival: it need
+    // not ask every row for its hint again.
+    bool m_layoutForWidgetOnly = false;
+    // Row widgets seen arriving. An address taken again by a later widget
+    // only costs that widget's layout a full ask.
+    QSet<const QWidget *> m_rowWidgets;
     QList<QPointer<QWidget>> m_shown;
-    // Rows were added at the end since the last layout; the layout that
-    // follows places their widgets.
-    bool m_appendedSinceLayout = false;
 };

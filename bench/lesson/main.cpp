@@ -64,8 +64,8 @@ void writeFile(const QString &path, const QByteArray &content)
 void writeCourse()
 {
     const QString text = CourseStore::modeFolder(Settings::courseRoot() + QStringLiteral("en"),
-                                                 kSubject, kPart, CourseStore::textModeDir())
-                         + QLatin1Char('/');
+                                                 kSubject, kPart, CourseStore::textModeDir()) +
+                         QLatin1Char('/');
     writeFile(Settings::courseRoot() + QStringLiteral("en/") + kSubject +
                   QStringLiteral("/catalog.txt"),
               kPart.toUtf8() + '\n');
@@ -75,7 +75,8 @@ void writeCourse()
         items << QStringLiteral("<*text\r\nItem %1: a variable holds a value; print() shows it "
                                 "on the screen, one line after another.")
                      .arg(i);
-    const QString document = items.join(QStringLiteral("\r\n*>\r\n")) + QStringLiteral("\r\n*>\r\n");
+    const QString document =
+        items.join(QStringLiteral("\r\n*>\r\n")) + QStringLiteral("\r\n*>\r\n");
     QByteArray enciphered;
     API_MyAPI::XorEncryAndDecry(document.toUtf8(), enciphered, Settings::documentKey());
     writeFile(text + kClass + QLatin1Char('/') + kClass + QStringLiteral(".txt.et"), enciphered);
@@ -94,9 +95,10 @@ void registerLearner()
 void storePage(int page)
 {
     API_MySQLite lite;
-    lite.UpdateRecord(kSubject, kLearner,
-                      API_MySQLite::progressField(kPart, kClass, API_MySQLite::suffix(API_MySQLite::Page)),
-                      QString::number(page));
+    lite.UpdateRecord(
+        kSubject, kLearner,
+        API_MySQLite::progressField(kPart, kClass, API_MySQLite::suffix(API_MySQLite::Page)),
+        QString::number(page));
 }
 
 // Lets queued work (layout, painting) run until nothing is left.
@@ -134,8 +136,8 @@ Opening openAndReveal()
 
 struct Reveal {
     int rows = 0;
-    double reveal = 0;      // one "Next"
-    double olderBatch = 0;  // ten older items at the top
+    QVector<double> reveals; // one "Next" each
+    double olderBatch = 0;   // ten older items at the top
 };
 
 // Opens the class on item `rows` - 1, loads every older item by scrolling to
@@ -163,14 +165,12 @@ Reveal revealAt(int rows, int reveals)
     }
     Reveal result;
     result.rows = list->count();
-    QVector<double> times;
     for (int i = 0; i < reveals; ++i) {
         const double cpu0 = cpuMs();
         window->on_btn_next_clicked();
         drain();
-        times.append(cpuMs() - cpu0);
+        result.reveals.append(cpuMs() - cpu0);
     }
-    result.reveal = median(times);
     result.olderBatch = median(batches.mid(qMax(0, batches.size() - 5)));
     delete window;
     drain();
@@ -218,13 +218,14 @@ int main(int argc, char *argv[])
         QVector<double> older;
         int shown = 0;
         for (int i = 0; i < qMax(1, runs / 2); ++i) {
-            const Reveal r = revealAt(rows, 5);
-            reveal.append(r.reveal);
+            // The class holds ten items past the 1000th.
+            const Reveal r = revealAt(rows, 9);
+            reveal += r.reveals;
             older.append(r.olderBatch);
             shown = r.rows;
         }
         out << "stream of " << shown << " items: one reveal " << median(reveal)
-            << " ms processor";
+            << " ms processor (median of " << reveal.size() << ")";
         if (rows > 10)
             out << ", ten older items at the top " << median(older) << " ms";
         out << "\n";
