@@ -41,7 +41,8 @@ API_MyListWidget::API_MyListWidget(QWidget *parent) : QListWidget(parent)
 {
     setStyleSheet(QString::fromLatin1(kTransparentStyle));
     // The view learns of removals before they happen; the rows go once they are gone.
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, &API_MyListWidget::rowsRemoved);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &parent) { rowsRemoved(parent); });
     const auto rearranged = [this] { m_rowsStale = true; };
     connect(model(), &QAbstractItemModel::layoutChanged, this, rearranged);
     connect(model(), &QAbstractItemModel::rowsMoved, this, rearranged);
@@ -105,7 +106,14 @@ void API_MyListWidget::askAllHints() const
 
 void API_MyListWidget::syncRows() const
 {
-    if (m_rowsStale || m_rows.count() != model()->rowCount(rootIndex()))
+    const int rows = model()->rowCount(rootIndex());
+    // Rows announced as going have gone: they leave the layout alone.
+    const int going = m_going.second - m_going.first + 1;
+    if (m_going.first >= 0 && !m_rowsStale && m_rows.count() - going == rows) {
+        m_rows.remove(m_going.first, going);
+        m_going = {-1, -1};
+    }
+    if (m_rowsStale || m_rows.count() != rows)
         askAllHints();
     else
         m_rows.setSpacing(spacing());
@@ -422,6 +430,7 @@ void API_MyListWidget::doItemsLayout()
 void API_MyListWidget::reset()
 {
     m_rowsStale = true;
+    m_going = {-1, -1};
     m_shown.clear();
     m_rowWidgets.clear();
     QListWidget::reset();
@@ -473,19 +482,20 @@ void API_MyListWidget::rowsAboutToBeRemoved(const QModelIndex &parent, int start
         QListWidget::rowsAboutToBeRemoved(parent, start, end);
         return;
     }
+    // QListView would lay every row out again once they are gone.
+    if (parent == rootIndex()) {
+        syncRows();
+        m_going = {start, end};
+    }
     QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
 }
 
-void API_MyListWidget::rowsRemoved(const QModelIndex &parent, int start, int end)
+void API_MyListWidget::rowsRemoved(const QModelIndex &parent)
 {
     if (!laysOutRows() || parent != rootIndex())
         return;
-    // The view may already have matched the rows to the model again.
-    const int rows = model()->rowCount(rootIndex());
-    if (!m_rowsStale && m_rows.count() == rows + end - start + 1)
-        m_rows.remove(start, end - start + 1);
-    else if (m_rows.count() != rows)
-        m_rowsStale = true;
+    syncRows();
+    m_going = {-1, -1};
     updateGeometries();
     viewport()->update();
 }

@@ -63,7 +63,7 @@ private:
     void askAllHints() const;
     QSize askHint(int row, const QStyleOptionViewItem &option) const;
     QStyleOptionViewItem hintOption() const;
-    void rowsRemoved(const QModelIndex &parent, int start, int end);
+    void rowsRemoved(const QModelIndex &parent);
     // Width of every row and of the content, as QListView makes them.
     int contentWidth() const;
     int rowWidth() const;
@@ -75,6 +75,8 @@ private:
     mutable ListRows m_rows;
     // The layout may not match the model: every hint is asked for again.
     mutable bool m_rowsStale = true;
+    // Rows the model is taking out, [first, last]; -1 when none.
+    mutable QPair<int, int> m_going{-1, -1};
     // The layout asked for next only follows a row widget's arrival: it need
     // not ask every row for its hint again.
     bool m_layoutForWidgetOnly = false;
