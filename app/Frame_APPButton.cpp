@@ -1,6 +1,7 @@
 #include "app/Frame_APPButton.h"
 
 #include "app/API_MyDataPool.h"
+#include "app/LauncherIconCache.h"
 #include "app/Settings.h"
 #include "ui_Frame_APPButton.h"
 
@@ -96,11 +97,27 @@ void APPButton::loadIcon()
 QPixmap APPButton::themeIcon() const
 {
     const int m = m_iconSize;
+    const QString path = g_iconThemeDir + m_iconName + QStringLiteral(".svg");
+    const bool inFolder = QFileInfo::exists(path);
+    // The own picture stands in by id, so both name the kept picture.
+    const QString keptName = m_id + QLatin1Char('_') + m_iconName;
+    const QByteArray key =
+        inFolder ? LauncherIconCache::fileKey(path) : LauncherIconCache::themeKey();
+    const QImage kept = LauncherIconCache::find(keptName, m, key);
+    if (!kept.isNull())
+        return QPixmap::fromImage(kept);
+    const QPixmap drawn = drawIcon(path, inFolder);
+    LauncherIconCache::insert(keptName, m, key, drawn.toImage());
+    return drawn;
+}
+
+QPixmap APPButton::drawIcon(const QString &path, bool inFolder) const
+{
+    const int m = m_iconSize;
     QPixmap canvas(m, m);
     canvas.fill(Qt::transparent);
 
-    const QString path = g_iconThemeDir + m_iconName + QStringLiteral(".svg");
-    if (QFileInfo::exists(path)) {
+    if (inFolder) {
         QSvgRenderer renderer(path);
         if (renderer.isValid()) {
             QPainter painter(&canvas);

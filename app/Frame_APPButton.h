@@ -58,6 +58,7 @@ private:
 
     void setNameColour(const QColor &colour);
     QPixmap themeIcon() const;
+    QPixmap drawIcon(const QString &path, bool inFolder) const;
 
     QScopedPointer<Ui::APPButton> ui;
     QString m_id;

@@ -6,6 +6,7 @@
 #include "accounts/User_ResetPasswd.h"
 #include "app/BundledFonts.h"
 #include "app/Frame_APPButton.h"
+#include "app/LauncherIconCache.h"
 #include "app/MessageBox.h"
 #include "app/PageBackground.h"
 #include "app/Settings.h"
@@ -113,9 +114,11 @@ HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
     if (!checkLanguage())
         return;
 
-    // The largest picture decodes, and the font database fills, beside the
-    // window set-up; the first paint picks the picture up.
+    // The largest picture decodes, the font database fills and the launcher
+    // icons' theme key is worked out beside the window set-up; the first
+    // paint picks the picture up, the launcher the key.
     PageBackground::decodeAhead();
+    LauncherIconCache::workOutThemeKeyAhead();
     m_fontWarmUp = std::async(std::launch::async, [] { QFontDatabase().families(); });
     winId();
 

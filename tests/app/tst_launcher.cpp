@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "app/API_MyDataPool.h"
 #include "app/Frame_APPButton.h"
+#include "app/LauncherIconCache.h"
 #include "app/Settings.h"
 #include "app/Window_Home.h"
 
@@ -97,7 +98,13 @@ private slots:
         qputenv("VD_STUB_OUT", m_output.toUtf8());
     }
 
-    void init() { QFile::remove(m_output); }
+    void init()
+    {
+        QFile::remove(m_output);
+        // Every test draws its icons unless it keeps them itself.
+        QDir(LauncherIconCache::directory()).removeRecursively();
+        LauncherIconCache::forgetThemeKey();
+    }
 
     void entrySplitting_data()
     {
@@ -262,6 +269,121 @@ private slots:
         // Drawn whole: every pixel as in the program's picture.
         const QString difference = firstDifference(shown, expected);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // A start reads a kept icon instead of looking it up again, until a
+    // program brings its icon into the theme, takes it away again, or the
+    // desktop's theme changes.
+    void keptIconsFollowTheTheme()
+    {
+        APPButton::setIconThemeDirectory(m_dir.path() + QStringLiteral("/no-fixed-folder/"));
+        const QString themes = m_dir.path() + QStringLiteral("/kept-themes");
+        for (const char *theme : {"vdkeep", "vdother"})
+            QVERIFY(TestSupport::writeFile(
+                themes + QLatin1Char('/') + QLatin1String(theme) + QStringLiteral("/index.theme"),
+                "[Icon Theme]\nName=x\nDirectories=48/apps\n\n[48/apps]\nSize=48\nType=Fixed\n"));
+        QVERIFY(QDir().mkpath(themes + QStringLiteral("/vdkeep/48/apps")));
+        QVERIFY(QDir().mkpath(themes + QStringLiteral("/vdother/48/apps")));
+        QImage red(48, 48, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(themes + QStringLiteral("/vdother/48/apps/thonny.png")));
+        // What a new start does: the theme read afresh, the key worked out again.
+        const auto restart = [&](const char *theme) {
+            QIcon::setThemeSearchPaths({themes});
+            QIcon::setThemeName(QLatin1String(theme));
+            LauncherIconCache::forgetThemeKey();
+        };
+        const QString entry = QStringLiteral("thonny_Thonny_thonny");
+        const int m = int(API_MyAPI().fx * 150);
+        const auto centre = [&] {
+            APPButton button(entry);
+            return icon(button)->pixmap(Qt::ReturnByValue).toImage().pixelColor(m / 2, m / 2);
+        };
+        const QImage own(APPButton::ownIconPath(QStringLiteral("thonny")));
+        const QColor ownCentre = own.scaled(m, m, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                     .pixelColor(m / 2, m / 2);
+
+        restart("vdkeep");
+        QCOMPARE(centre(), ownCentre);
+        QVERIFY(!QDir(LauncherIconCache::directory()).isEmpty());
+        // Kept under the same key, a picture of another colour shows: the
+        // next start read it instead of drawing.
+        QImage blue(m, m, QImage::Format_ARGB32_Premultiplied);
+        blue.fill(Qt::blue);
+        LauncherIconCache::insert(QStringLiteral("thonny_thonny"), m, LauncherIconCache::themeKey(),
+                                  blue);
+        restart("vdkeep");
+        QCOMPARE(centre(), QColor(Qt::blue));
+
+        // An installed program's icon in the theme replaces the kept picture.
+        QImage green(48, 48, QImage::Format_ARGB32);
+        green.fill(QColor(18, 154, 86));
+        const QString installed = themes + QStringLiteral("/vdkeep/48/apps/thonny.png");
+        QVERIFY(green.save(installed));
+        restart("vdkeep");
+        QCOMPARE(centre(), QColor(18, 154, 86));
+        restart("vdkeep");
+        QCOMPARE(centre(), QColor(18, 154, 86));
+
+        // Removed again: the program's own picture is back.
+        QVERIFY(QFile::remove(installed));
+        restart("vdkeep");
+        QCOMPARE(centre(), ownCentre);
+
+        // Another theme of the desktop.
+        restart("vdother");
+        QCOMPARE(centre(), QColor(Qt::red));
+    }
+
+    // A picture from the fixed folder is kept until that file changes.
+    void keptIconFollowsItsFile()
+    {
+        const QString folder = m_dir.path() + QStringLiteral("/kept-fixed/");
+        QVERIFY(TestSupport::writeFile(folder + QStringLiteral("geany.svg"), kSvg));
+        APPButton::setIconThemeDirectory(folder);
+        const int m = int(API_MyAPI().fx * 150);
+        const auto centre = [&] {
+            APPButton button(QStringLiteral("geany_Geany_geany"));
+            return icon(button)->pixmap(Qt::ReturnByValue).toImage().pixelColor(m / 2, m / 2);
+        };
+        QCOMPARE(centre(), QColor(Qt::red));
+        QImage blue(m, m, QImage::Format_ARGB32_Premultiplied);
+        blue.fill(Qt::blue);
+        LauncherIconCache::insert(QStringLiteral("geany_geany"), m,
+                                  LauncherIconCache::fileKey(folder + QStringLiteral("geany.svg")),
+                                  blue);
+        QCOMPARE(centre(), QColor(Qt::blue));
+
+        QVERIFY(TestSupport::writeFile(
+            folder + QStringLiteral("geany.svg"),
+            "<svg xmlns='http://www.w3.org/2000/svg' width='48' height='48'>"
+            "<rect width='48' height='48' fill='#00ff00'/></svg>"));
+        QCOMPARE(centre(), QColor(Qt::green));
+    }
+
+    // A kept file that is cut short is not shown.
+    void damagedKeptIconIsDrawnAgain_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::newRow("cut short") << 100;
+        QTest::newRow("empty") << 0;
+    }
+
+    void damagedKeptIconIsDrawnAgain()
+    {
+        QFETCH(int, cut);
+        const QString folder = m_dir.path() + QStringLiteral("/damaged-fixed/");
+        QVERIFY(TestSupport::writeFile(folder + QStringLiteral("geany.svg"), kSvg));
+        APPButton::setIconThemeDirectory(folder);
+        const int m = int(API_MyAPI().fx * 150);
+        { APPButton first(QStringLiteral("geany_Geany_geany")); }
+        const QStringList kept = QDir(LauncherIconCache::directory()).entryList(QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QFile file(LauncherIconCache::directory() + QLatin1Char('/') + kept.first());
+        QVERIFY(file.resize(cut));
+        APPButton button(QStringLiteral("geany_Geany_geany"));
+        QCOMPARE(icon(button)->pixmap(Qt::ReturnByValue).toImage().pixelColor(m / 2, m / 2),
+                 QColor(Qt::red));
     }
 
     // One own picture per program, each its own drawing.

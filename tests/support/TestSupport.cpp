@@ -26,6 +26,8 @@ void prepareEnvironment()
     QDir().mkpath(homeDir());
     qputenv("VERODESK_DATA_ROOT", root.toUtf8());
     qputenv("HOME", homeDir().toUtf8());
+    // Caches follow HOME too.
+    qunsetenv("XDG_CACHE_HOME");
     qputenv("XDG_RUNTIME_DIR", (g_dir->path() + QStringLiteral("/runtime")).toUtf8());
     QDir().mkpath(g_dir->path() + QStringLiteral("/runtime"));
     QFile::setPermissions(g_dir->path() + QStringLiteral("/runtime"),
