@@ -139,8 +139,6 @@ private slots:
     void appendedWidgetOneLayout();
     void placesRowsAsListViewDoes_data();
     void placesRowsAsListViewDoes();
-    void revealAsksOnlyTheNewRow_data();
-    void revealAsksOnlyTheNewRow();
     void scrollingMovesOnlyWidgetsInSight();
 };
 
@@ -202,11 +200,14 @@ void TestListWidget::appendedWidgetOneLayout_data()
 
     QTest::newRow("one row, no scrolling") << 1;
     QTest::newRow("a stream that scrolls") << 60;
+    QTest::newRow("a long stream") << 600;
 }
 
 // A row added at the end with its widget, then scrolled to, lays the rows out
-// no more than twice (placing the widget at once made it three times), and its
-// widget ends where a full layout puts it.
+// no more than twice (placing the widget at once made it three times) and is
+// the only row asked for its size, however long the stream: a reveal costs
+// the same at the end of a long lesson as at its start. Its widget ends where
+// a full layout puts it.
 void TestListWidget::appendedWidgetOneLayout()
 {
     QFETCH(int, rows);
@@ -214,6 +215,8 @@ void TestListWidget::appendedWidgetOneLayout()
     QWidget parent;
     auto *list = new LayoutCountingList;
     list->setParent(&parent);
+    auto *delegate = new CountingDelegate(list);
+    list->setItemDelegate(delegate);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->resize(200, 300);
     const auto append = [list](int row) {
@@ -232,16 +235,23 @@ void TestListWidget::appendedWidgetOneLayout()
     QCoreApplication::processEvents();
 
     list->layouts = 0;
+    delegate->asked = 0;
     QWidget *added = append(rows);
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
 
     QVERIFY2(list->layouts <= 2, qPrintable(QString::number(list->layouts)));
+    QVERIFY2(delegate->asked <= 2, qPrintable(QString::number(delegate->asked)));
     QVERIFY(added->isVisible());
     QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
     const QRect placed = added->geometry();
     QVERIFY(list->viewport()->rect().contains(placed));
+    // Row widgets keep their fixed size, at the top left of their row.
+    QCOMPARE(placed.topLeft(), list->visualItemRect(list->item(rows)).topLeft());
+    // A layout asked for by anything else asks every row again.
+    delegate->asked = 0;
     list->doItemsLayout();
+    QCOMPARE(delegate->asked, rows + 1);
     QCOMPARE(added->geometry(), placed);
     QVERIFY(added->isVisible());
 }
@@ -336,59 +346,6 @@ void TestListWidget::placesRowsAsListViewDoes()
             QCOMPARE(a.size(), b.size());
         }
     }
-}
-
-void TestListWidget::revealAsksOnlyTheNewRow_data()
-{
-    QTest::addColumn<int>("rows");
-
-    QTest::newRow("short stream") << 10;
-    QTest::newRow("long stream") << 600;
-}
-
-// A row added at the end with its widget and scrolled to is the only row
-// asked for its size, however long the stream: a reveal costs the same at
-// the end of a long lesson as at its start.
-void TestListWidget::revealAsksOnlyTheNewRow()
-{
-    QFETCH(int, rows);
-
-    QWidget parent;
-    auto *list = new API_MyListWidget(&parent);
-    auto *delegate = new CountingDelegate(list);
-    list->setItemDelegate(delegate);
-    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list->resize(200, 300);
-    const auto append = [list](int row) {
-        auto *item = new QListWidgetItem;
-        QWidget *widget = rowWidget(row);
-        item->setSizeHint(widget->size());
-        list->addItem(item);
-        list->setItemWidget(item, widget);
-        list->scrollToBottom();
-        return widget;
-    };
-    for (int row = 0; row < rows; ++row)
-        append(row);
-    parent.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&parent));
-    QCoreApplication::processEvents();
-
-    delegate->asked = 0;
-    QWidget *added = append(rows);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-
-    QVERIFY2(delegate->asked <= 2, qPrintable(QString::number(delegate->asked)));
-    QVERIFY(added->isVisible());
-    // Row widgets keep their fixed size, at the top left of their row.
-    QCOMPARE(added->pos(), list->visualItemRect(list->item(rows)).topLeft());
-    QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
-
-    // A layout asked for by anything else asks every row again.
-    delegate->asked = 0;
-    list->doItemsLayout();
-    QCOMPARE(delegate->asked, rows + 1);
 }
 
 // Scrolling a long stream moves the widgets that are or were in sight, not
