@@ -74,13 +74,16 @@ void addFolderTimes(QCryptographicHash &hash, const QByteArray &path, int depth)
         addFolderTimes(hash, folder, depth - 1);
 }
 
-// The program and the Qt that draw the pictures.
+// The program and the Qt that draw the pictures; the same for the whole run.
 QByteArray programStamp()
 {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(qVersion());
-    addStamp(hash, QFileInfo(QCoreApplication::applicationFilePath()));
-    return hash.result();
+    static const QByteArray stamp = [] {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        hash.addData(qVersion());
+        addStamp(hash, QFileInfo(QCoreApplication::applicationFilePath()));
+        return hash.result();
+    }();
+    return stamp;
 }
 
 QString fileName(const QString &iconName, int size)
