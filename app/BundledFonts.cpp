@@ -1,5 +1,6 @@
 #include "app/BundledFonts.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFontDatabase>
@@ -16,11 +17,30 @@ namespace BundledFonts {
 
 QString codeFamily() { return QStringLiteral("Source code pro"); }
 
-static std::future<QStringList> &pending()
+namespace {
+
+// The registration on its worker, then the database's warm-up on the same
+// thread: the wait is only for the first, the join for both.
+struct Ahead {
+    std::promise<QStringList> added;
+    std::future<QStringList> registration;
+    std::future<void> worker;
+};
+
+Ahead &ahead()
 {
-    static std::future<QStringList> registration;
-    return registration;
+    static Ahead a;
+    return a;
 }
+
+// Before the application object goes: the worker uses its font database.
+void finishAhead()
+{
+    if (ahead().worker.valid())
+        ahead().worker.get();
+}
+
+} // namespace
 
 static QStringList addAll()
 {
@@ -50,15 +70,28 @@ QStringList registerAll()
 
 void registerAhead()
 {
+    Ahead &a = ahead();
+    if (a.worker.valid())
+        return;
     initFontResources();
-    pending() = std::async(std::launch::async, addAll);
+    a.added = std::promise<QStringList>();
+    a.registration = a.added.get_future();
+    a.worker = std::async(std::launch::async, [&a] {
+        a.added.set_value(addAll());
+        // The first text measured has the database list every family. Doing
+        // it here, once the fonts are in, keeps it off the window's path; run
+        // beside the registration it held the fonts up for its lock.
+        QFontDatabase().families();
+    });
+    qAddPostRoutine(finishAhead);
 }
 
 void waitRegistered()
 {
-    if (!pending().valid())
+    Ahead &a = ahead();
+    if (!a.registration.valid())
         return;
-    pending().get();
+    a.registration.get();
     installFallbacks();
 }
 

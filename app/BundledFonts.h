@@ -14,8 +14,10 @@ namespace BundledFonts {
 QStringList registerAll();
 
 // registerAll's fonts added on a worker thread, beside the first window's
-// set-up; waitRegistered() waits for them and installs the fallback. The
-// window calls it before anything measures text.
+// set-up, which then fills the font database's family list; waitRegistered()
+// waits for the fonts alone and installs the fallback. The window calls it
+// before anything measures text. The worker is joined before the application
+// object goes.
 void registerAhead();
 void waitRegistered();
 

@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QDir>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -114,12 +113,11 @@ HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
     if (!checkLanguage())
         return;
 
-    // The largest picture decodes, the font database fills and the launcher
-    // icons' theme key is worked out beside the window set-up; the first
-    // paint picks the picture up, the launcher the key.
+    // The largest picture decodes and the launcher icons' theme key is
+    // worked out beside the window set-up; the first paint picks the picture
+    // up, the launcher the key.
     PageBackground::decodeAhead();
     LauncherIconCache::workOutThemeKeyAhead();
-    m_fontWarmUp = std::async(std::launch::async, [] { QFontDatabase().families(); });
     winId();
 
     centralWidget()->lower();
@@ -378,12 +376,6 @@ void HomePage::paintEvent(QPaintEvent *event)
     Q_UNUSED(event)
     const float fx = m_api.fx;
     const float fy = m_api.fy;
-    if (!m_fontsWarm) {
-        m_fontsWarm = true;
-        if (m_fontWarmUp.valid())
-            m_fontWarmUp.get();
-    }
-
     QPainter painter(this);
     PageBackground::paintPicture(painter, fx, fy);
 

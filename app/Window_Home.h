@@ -15,7 +15,6 @@
 #include <QString>
 #include <QSystemTrayIcon>
 
-#include <future>
 
 class APPButton;
 class QLabel;
@@ -113,8 +112,6 @@ private:
     QLabel *m_quorvaleCaption = nullptr;
     QList<QListWidget *> m_launcherLists;
     QList<bool> m_launcherFilled;
-    std::future<void> m_fontWarmUp;
-    bool m_fontsWarm = false;
     bool m_ready = false;
     bool m_painted = false;
     bool m_startupFinished = false;
