@@ -27,7 +27,14 @@ for f in "$SETTLE" "$program" "$bare"; do
 done
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The single-instance lock lives in the runtime folder, a tmpfs in a desktop
+# session; on a disk the lock's flush alone would add milliseconds.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    runtime=$(mktemp -d /dev/shm/verodesk-bench.XXXXXX)
+else
+    runtime="$work/runtime"
+fi
+trap 'rm -rf "$work" "$runtime"' EXIT
 data="$work/data"
 mkdir -p "$data"
 tool="$build/tools/course/verodesk-course"
@@ -38,13 +45,13 @@ else
     echo "data root: empty course/en"
 fi
 mkdir -p "$data/course/en" "$data/course/.temp" "$data/sqlite" "$data/update" "$data/novice_tutorial" \
-         "$work/home/pupil" "$work/runtime"
-chmod 700 "$work/runtime"
+         "$work/home/pupil" "$runtime"
+chmod 700 "$runtime"
 
 cat >"$work/measure.sh" <<INNER
 #!/bin/bash
 set -u
-export VERODESK_DATA_ROOT="$data" HOME="$work/home/pupil" XDG_RUNTIME_DIR="$work/runtime"
+export VERODESK_DATA_ROOT="$data" HOME="$work/home/pupil" XDG_RUNTIME_DIR="$runtime"
 export VERODESK_UPDATE_URL="https://127.0.0.1:9/version_info.json"
 median() { sort -n | awk '{ v[NR] = \$1 } END { if (NR == 0) print "none"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 : >"$work/verodesk.txt"; : >"$work/raster.txt"; : >"$work/bare.txt"
