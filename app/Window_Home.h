@@ -15,7 +15,6 @@
 #include <QString>
 #include <QSystemTrayIcon>
 
-
 class APPButton;
 class QLabel;
 class QListWidget;
