@@ -243,30 +243,38 @@ void HomePage::PutAPPs()
     const int tabs = qMin(ui->tabW_APP->count(), launcherEntries().size());
     for (int i = 0; i < tabs; ++i) {
         ui->tabW_APP->setTabText(i, tr(categories.key(i)));
-
-        QWidget *page = ui->tabW_APP->widget(i);
-        auto *list = new QListWidget(page);
-        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        list->setResizeMode(QListView::Adjust);
-        list->setViewMode(QListView::IconMode);
-        list->setMovement(QListView::Static);
-        list->setSpacing(int(m_api.fx * 30));
-        list->setStyleSheet(QString::fromLatin1(kListStyle));
-        auto *grid = new QGridLayout(page);
-        grid->addWidget(list);
-        m_launcherLists.append(list);
+        m_launcherLists.append(nullptr);
         m_launcherFilled.append(false);
     }
-    // Only the visible tab needs its buttons before the first frame.
+    // Only the visible tab needs its list and buttons before the first frame;
+    // a hidden list would still be polished with the tab widget's style sheet.
     fillLauncherTab(ui->tabW_APP->currentIndex());
     connect(ui->tabW_APP, &QTabWidget::currentChanged, this, &HomePage::fillLauncherTab);
+}
+
+QListWidget *HomePage::makeLauncherList(QWidget *page) const
+{
+    auto *list = new QListWidget(page);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setResizeMode(QListView::Adjust);
+    list->setViewMode(QListView::IconMode);
+    list->setMovement(QListView::Static);
+    list->setSpacing(int(m_api.fx * 30));
+    list->setStyleSheet(QString::fromLatin1(kListStyle));
+    auto *grid = new QGridLayout(page);
+    grid->addWidget(list);
+    // Made after the first frame, it would stay hidden on a page already shown.
+    list->show();
+    return list;
 }
 
 void HomePage::fillLauncherTab(int tab)
 {
     if (tab < 0 || tab >= m_launcherLists.size())
         return;
+    if (!m_launcherLists.at(tab))
+        m_launcherLists[tab] = makeLauncherList(ui->tabW_APP->widget(tab));
     QListWidget *list = m_launcherLists.at(tab);
     if (!m_launcherFilled.at(tab)) {
         m_launcherFilled[tab] = true;

@@ -88,6 +88,7 @@ private:
     void layoutPage();
     void PutAPPs();
     void fillLauncherTab(int tab);
+    QListWidget *makeLauncherList(QWidget *page) const;
     void startDatabase();
     void buildAccountMenu();
     void ensureOverlay();

@@ -138,10 +138,12 @@ private slots:
     {
         HomePage page;
         auto *tabs = page.findChild<QTabWidget *>(QStringLiteral("tabW_APP"));
-        // Tabs not shown yet are filled after the first frame.
-        QCOMPARE(tabs->widget(1)->findChild<QListWidget *>()->count(), 0);
+        // Tabs not shown yet get their lists and buttons after the first frame.
+        QVERIFY(!tabs->widget(1)->findChild<QListWidget *>());
+        QCOMPARE(tabs->widget(0)->findChild<QListWidget *>()->count(), 4);
         page.showFullScreen();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_VERIFY(tabs->widget(3)->findChild<QListWidget *>());
         QTRY_COMPARE(tabs->widget(3)->findChild<QListWidget *>()->count(), 2);
         QStringList titles;
         for (int i = 0; i < tabs->count(); ++i)
@@ -164,6 +166,22 @@ private slots:
             }
             QCOMPARE(ids, expected.at(i));
         }
+    }
+
+    // A tab chosen before its list was made gets the list on a page already shown.
+    void tabChosenBeforeFirstFrame()
+    {
+        HomePage page;
+        auto *tabs = page.findChild<QTabWidget *>(QStringLiteral("tabW_APP"));
+        page.showFullScreen();
+        tabs->setCurrentIndex(2);
+        auto *list = tabs->widget(2)->findChild<QListWidget *>();
+        QVERIFY(list);
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->count(), 2);
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(list->geometry(), tabs->widget(2)->rect().marginsRemoved(
+                                       tabs->widget(2)->layout()->contentsMargins()));
     }
 
     void icons_data()
