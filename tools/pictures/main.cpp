@@ -1,6 +1,7 @@
 // Draws every picture of the program's resource collections and writes them,
 // together with the three .qrc files, into the given resources directory.
 #include "Painter.h"
+#include "UnfilteredPng.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +21,7 @@ bool savePicture(const QString &root, const pics::Picture &pic)
     QDir().mkpath(QFileInfo(file).absolutePath());
     if (pic.jpeg)
         return pic.image.convertToFormat(QImage::Format_RGB32).save(file, "JPEG", 92);
-    const bool opaque = !pic.image.hasAlphaChannel();
-    const QImage out = pic.image.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
-    return out.save(file, "PNG", 0);  // quality 0 = strongest compression
+    return pics::writeUnfilteredPng(pic.image, file);
 }
 
 bool writeQrc(const QString &root, const QString &collection, QStringList paths)
