@@ -128,6 +128,9 @@ HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
     m_tutorialTimer->setInterval(kTutorialDelayMs);
     connect(m_tutorialTimer, &QTimer::timeout, this, &HomePage::slot_timeout);
 
+    // The picture buttons measure no text: they are styled while the bundled
+    // fonts are still being added.
+    styleButtons();
     BundledFonts::waitRegistered();
     layoutPage();
     PutAPPs();
@@ -172,11 +175,8 @@ bool HomePage::checkLanguage()
     return true;
 }
 
-void HomePage::layoutPage()
+void HomePage::styleButtons()
 {
-    const float fx = m_api.fx;
-    const float fy = m_api.fy;
-
     // The dimming overlay waits for the first paint (ensureOverlay).
     m_api.btnStyleSheet(ui->btn_desktop, 31, 16, QStringLiteral(":/UI/homePage/desktop.png"),
                         QStringLiteral(":/UI/homePage/desktop-hover.png"),
@@ -192,6 +192,12 @@ void HomePage::layoutPage()
     m_api.btnStyleSheet(ui->btn_python, 192, 191, python, python, python);
     const QString quorvale = QStringLiteral(":/UI/homePage/quorvale.png");
     m_api.btnStyleSheet(ui->btn_quorvale, 177, 666, quorvale, quorvale, quorvale);
+}
+
+void HomePage::layoutPage()
+{
+    const float fx = m_api.fx;
+    const float fy = m_api.fy;
 
     m_pythonCaption = makeCaption(tr("Python Lessons"), ui->btn_python);
     m_quorvaleCaption = makeCaption(tr("Quorvale Lessons"), ui->btn_quorvale);

@@ -85,6 +85,7 @@ private:
     void buildTray();
     void setSharedValues();
     bool checkLanguage();
+    void styleButtons();
     void layoutPage();
     void PutAPPs();
     void fillLauncherTab(int tab);
