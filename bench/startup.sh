@@ -4,7 +4,10 @@
 # Verodesk home page and for two bare full-screen Qt windows (widgets drawn in
 # software only, the floor, and Qt's default set-up), measured in turns in the
 # same run on a private Xvfb of 1920 x 1080; then the resident memory of each
-# once its screen is still.
+# once its screen is still. Where the build has first_frame_run and
+# first_frame_hook.so, the same runs also note when each program handed its
+# first frame to the X server, which the settle timer's polls (some 15 ms
+# each) only see later.
 # Needs the settle timer: SETTLE=/path/to/settle, or SETTLE_SOURCE=/path/to/its
 # CMake project (it is then built into BUILD_DIR/settle).
 set -euo pipefail
@@ -25,6 +28,9 @@ bare="$build/bench/startup/bench_bare_window"
 for f in "$SETTLE" "$program" "$bare"; do
     [ -x "$f" ] || { echo "missing $f (build the targets Verodesk and bench_bare_window)" >&2; exit 2; }
 done
+runner="$build/bench/startup/first_frame_run"
+hook="$build/bench/startup/first_frame_hook.so"
+[ -x "$runner" ] && [ -f "$hook" ] || runner=""
 
 work=$(mktemp -d)
 # The single-instance lock lives in the runtime folder, a tmpfs in a desktop
@@ -59,10 +65,32 @@ median() { sort -n | awk '{ v[NR] = \$1 } END { if (NR == 0) print "none"; else 
 "$SETTLE" $stable_ms 15000 "$program" >/dev/null 2>&1 || true
 "$SETTLE" $stable_ms 15000 "$bare" raster >/dev/null 2>&1 || true
 "$SETTLE" $stable_ms 15000 "$bare" >/dev/null 2>&1 || true
+frames="$work/frames.txt"
+: >"$work/pairs.txt"; : >"$work/frame-pairs.txt"
+# settle NAME PROGRAM [ARGS...]: the settle time; the first frame's time, if
+# noted, goes to frame-NAME.
+settle() {
+    local name=\$1; shift
+    if [ -n "$runner" ]; then
+        rm -f "\$frames"
+        FIRST_FRAME_LOG="\$frames" LD_PRELOAD="$hook" \
+            "$SETTLE" $stable_ms 15000 "$runner" "\$@" 2>/dev/null | grep -v none | tail -n 1
+        head -n 1 "\$frames" 2>/dev/null >"$work/frame-\$name" || : >"$work/frame-\$name"
+    else
+        "$SETTLE" $stable_ms 15000 "\$@" 2>/dev/null | grep -v none | tail -n 1
+    fi
+}
 for i in \$(seq 1 $runs); do
-    "$SETTLE" $stable_ms 15000 "$program" 2>/dev/null | grep -v none >>"$work/verodesk.txt" || true
-    "$SETTLE" $stable_ms 15000 "$bare" raster 2>/dev/null | grep -v none >>"$work/raster.txt" || true
-    "$SETTLE" $stable_ms 15000 "$bare" 2>/dev/null | grep -v none >>"$work/bare.txt" || true
+    tv=\$(settle v "$program"); tr=\$(settle r "$bare" raster); tb=\$(settle b "$bare")
+    [ -n "\$tv" ] && echo "\$tv" >>"$work/verodesk.txt"
+    [ -n "\$tr" ] && echo "\$tr" >>"$work/raster.txt"
+    [ -n "\$tb" ] && echo "\$tb" >>"$work/bare.txt"
+    # The three runs of one turn share the machine's load of that moment.
+    [ -n "\$tv" ] && [ -n "\$tr" ] && [ -n "\$tb" ] && echo "\$tv \$tr \$tb" >>"$work/pairs.txt"
+    if [ -n "$runner" ]; then
+        fv=\$(cat "$work/frame-v"); fr=\$(cat "$work/frame-r"); fb=\$(cat "$work/frame-b")
+        [ -n "\$fv" ] && [ -n "\$fr" ] && echo "\$fv \$fr \${fb:-0}" >>"$work/frame-pairs.txt"
+    fi
 done
 v=\$(median <"$work/verodesk.txt"); r=\$(median <"$work/raster.txt"); b=\$(median <"$work/bare.txt")
 echo "runs: $runs each, screen settled for ${stable_ms} ms"
@@ -71,6 +99,16 @@ echo "bare window, software (floor):  median \$r s  (\$(tr '\n' ' ' <"$work/rast
 echo "bare window, Qt's default:      median \$b s  (\$(tr '\n' ' ' <"$work/bare.txt"))"
 awk -v v="\$v" -v r="\$r" -v b="\$b" 'BEGIN { if (r > 0 && b > 0 && v != "none")
     printf "start-up ratio: %.2f x the floor, %.2f x the default window\n", v / r, v / b }'
+pr=\$(awk '\$2 > 0 { printf "%.3f\\n", \$1 / \$2 }' "$work/pairs.txt" | median)
+pb=\$(awk '\$3 > 0 { printf "%.3f\\n", \$1 / \$3 }' "$work/pairs.txt" | median)
+echo "median of the ratios within a turn: \$pr x the floor, \$pb x the default window (\$(wc -l <"$work/pairs.txt") turns)"
+if [ -s "$work/frame-pairs.txt" ]; then
+    fv=\$(cut -d' ' -f1 "$work/frame-pairs.txt" | median); fr=\$(cut -d' ' -f2 "$work/frame-pairs.txt" | median)
+    fq=\$(awk '\$2 > 0 { printf "%.3f\\n", \$1 / \$2 }' "$work/frame-pairs.txt" | median)
+    echo "first frame handed to the X server: Verodesk median \$fv s, floor \$fr s;" \
+         "\$(awk -v v="\$fv" -v r="\$fr" 'BEGIN { printf "%.2f", v / r }') x the floor," \
+         "median of the ratios within a turn \$fq x (\$(wc -l <"$work/frame-pairs.txt") turns)"
+fi
 
 # Resident memory (MiB) a few seconds after start, when the screen is still.
 rss() {

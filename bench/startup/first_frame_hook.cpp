@@ -1,0 +1,69 @@
+// Preloaded into a program by bench/first-frame.sh: notes when the program
+// hands its first frame to the X server, counted from the moment the
+// launcher (first_frame_run) was about to start it. The settle timer polls
+// the whole screen every 15 ms or so; this mark has no such step.
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+std::atomic_flag g_noted = ATOMIC_FLAG_INIT;
+
+void noteFirstFrame()
+{
+    if (g_noted.test_and_set())
+        return;
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const char *start = std::getenv("FIRST_FRAME_T0_NS");
+    const char *log = std::getenv("FIRST_FRAME_LOG");
+    if (!start || !log)
+        return;
+    const long long elapsed = now.tv_sec * 1000000000LL + now.tv_nsec - std::atoll(start);
+    if (FILE *out = std::fopen(log, "a")) {
+        std::fprintf(out, "%.3f\n", double(elapsed) / 1e9);
+        std::fclose(out);
+    }
+}
+
+// The call as libxcb-shm declares it; written out here so that the bench
+// needs no development package of xcb.
+struct VoidCookie {
+    unsigned int sequence;
+};
+
+} // namespace
+
+// Qt's xcb backing store flushes through MIT-SHM when the server has it
+// (Xvfb does).
+extern "C" VoidCookie xcb_shm_put_image(void *c, uint32_t drawable, uint32_t gc,
+                                        uint16_t total_width, uint16_t total_height,
+                                        uint16_t src_x, uint16_t src_y, uint16_t src_width,
+                                        uint16_t src_height, int16_t dst_x, int16_t dst_y,
+                                        uint8_t depth, uint8_t format, uint8_t send_event,
+                                        uint32_t shmseg, uint32_t offset)
+{
+    using Real = VoidCookie (*)(void *, uint32_t, uint32_t, uint16_t, uint16_t, uint16_t,
+                                uint16_t, uint16_t, uint16_t, int16_t, int16_t, uint8_t, uint8_t,
+                                uint8_t, uint32_t, uint32_t);
+    // A library opened with RTLD_LOCAL (Mesa's) is not behind us in the
+    // global scope; its copy of libxcb-shm is found by name.
+    static const auto real = [] {
+        void *symbol = ::dlsym(RTLD_NEXT, "xcb_shm_put_image");
+        if (!symbol) {
+            if (void *library = ::dlopen("libxcb-shm.so.0", RTLD_NOW))
+                symbol = ::dlsym(library, "xcb_shm_put_image");
+        }
+        return reinterpret_cast<Real>(symbol);
+    }();
+    const VoidCookie cookie = real(c, drawable, gc, total_width, total_height, src_x, src_y,
+                                          src_width, src_height, dst_x, dst_y, depth, format,
+                                          send_event, shmseg, offset);
+    noteFirstFrame();
+    return cookie;
+}
