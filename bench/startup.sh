@@ -75,7 +75,7 @@ settle() {
         rm -f "\$frames"
         FIRST_FRAME_LOG="\$frames" LD_PRELOAD="$hook" \
             "$SETTLE" $stable_ms 15000 "$runner" "\$@" 2>/dev/null | grep -v none | tail -n 1
-        head -n 1 "\$frames" 2>/dev/null >"$work/frame-\$name" || : >"$work/frame-\$name"
+        head -n 1 "\$frames" 2>/dev/null | cut -d" " -f1 >"$work/frame-\$name" || : >"$work/frame-\$name"
     else
         "$SETTLE" $stable_ms 15000 "\$@" 2>/dev/null | grep -v none | tail -n 1
     fi

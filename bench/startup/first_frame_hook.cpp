@@ -3,6 +3,7 @@
 // launcher (first_frame_run) was about to start it. The settle timer polls
 // the whole screen every 15 ms or so; this mark has no such step.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -25,10 +26,21 @@ void noteFirstFrame()
     if (!start || !log)
         return;
     const long long elapsed = now.tv_sec * 1000000000LL + now.tv_nsec - std::atoll(start);
+    // Beside the time: the processor time of the painting thread and of the
+    // whole process so far; what the first is short of the time was waiting.
+    timespec thread {};
+    timespec process {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
     if (FILE *out = std::fopen(log, "a")) {
-        std::fprintf(out, "%.3f\n", double(elapsed) / 1e9);
+        std::fprintf(out, "%.4f %.4f %.4f\n", double(elapsed) / 1e9,
+                     double(thread.tv_sec) + double(thread.tv_nsec) / 1e9,
+                     double(process.tv_sec) + double(process.tv_nsec) / 1e9);
         std::fclose(out);
     }
+    // For profiles of the start alone.
+    if (std::getenv("FIRST_FRAME_EXIT"))
+        ::_exit(0);
 }
 
 // The call as libxcb-shm declares it; written out here so that the bench
