@@ -1,4 +1,4 @@
-// Preloaded into a program by bench/first-frame.sh: notes when the program
+// Preloaded into a program by bench/startup.sh: notes when the program
 // hands its first frame to the X server, counted from the moment the
 // launcher (first_frame_run) was about to start it. The settle timer polls
 // the whole screen every 15 ms or so; this mark has no such step.
@@ -74,8 +74,8 @@ extern "C" VoidCookie xcb_shm_put_image(void *c, uint32_t drawable, uint32_t gc,
         return reinterpret_cast<Real>(symbol);
     }();
     const VoidCookie cookie = real(c, drawable, gc, total_width, total_height, src_x, src_y,
-                                          src_width, src_height, dst_x, dst_y, depth, format,
-                                          send_event, shmseg, offset);
+                                   src_width, src_height, dst_x, dst_y, depth, format, send_event,
+                                   shmseg, offset);
     noteFirstFrame();
     return cookie;
 }
