@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
-#include <QRect>
 
 #include <future>
 
@@ -54,12 +53,13 @@ const QPixmap &PageBackground::picture()
     return s.pixmap;
 }
 
-void PageBackground::paintPicture(QPainter &painter, float fx, float fy)
+QRect PageBackground::paintPicture(QPainter &painter, float fx, float fy)
 {
     const QPixmap &background = picture();
-    painter.drawPixmap(QRect(0, 0, int(float(background.width()) * fx),
-                             int(float(background.height()) * fy)),
-                       background);
+    const QRect target(0, 0, int(float(background.width()) * fx),
+                       int(float(background.height()) * fy));
+    painter.drawPixmap(target, background);
+    return background.isNull() ? QRect() : target;
 }
 
 void PageBackground::paintBand(QPainter &painter, int width, float fy, int bandHeight)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QRect>
 
 class QPainter;
 
@@ -16,8 +17,9 @@ void decodeAhead();
 const QPixmap &picture();
 
 // The picture drawn from the top-left corner, scaled by the factors, with
-// the painter's current hints.
-void paintPicture(QPainter &painter, float fx, float fy);
+// the painter's current hints; returns the rectangle it covers (empty when
+// the picture could not be read).
+QRect paintPicture(QPainter &painter, float fx, float fy);
 
 // White at 50/255 across the given width, bandHeight design units high.
 void paintBand(QPainter &painter, int width, float fy, int bandHeight);

@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QMetaEnum>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 
 namespace {
@@ -102,6 +103,8 @@ HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
     // The tray icon follows the first paint (finishStartup).
 
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // The picture covers the page: Qt need not clear its 8 MB first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::ArrowCursor);
 
     m_clickGuard = new clickTime(this);
@@ -113,12 +116,13 @@ HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
     if (!checkLanguage())
         return;
 
-    // The largest picture decodes and the launcher icons' theme key is
-    // worked out beside the window set-up; the first paint picks the picture
-    // up, the launcher the key.
+    // The native window first: made while the workers below were starting,
+    // its X round trips took some 3 ms longer. The largest picture then
+    // decodes and the launcher icons' theme key is worked out beside the
+    // page's set-up; the first paint picks the picture up, the launcher the key.
+    winId();
     PageBackground::decodeAhead();
     LauncherIconCache::workOutThemeKeyAhead();
-    winId();
 
     centralWidget()->lower();
 
@@ -391,7 +395,13 @@ void HomePage::paintEvent(QPaintEvent *event)
     const float fx = m_api.fx;
     const float fy = m_api.fy;
     QPainter painter(this);
-    PageBackground::paintPicture(painter, fx, fy);
+    const QRect picture = PageBackground::paintPicture(painter, fx, fy);
+    // What the picture leaves uncovered (a page larger than the screen it was
+    // laid out for) gets what Qt would have cleared it to.
+    if (!picture.contains(rect())) {
+        for (const QRect &part : QRegion(rect()).subtracted(picture))
+            painter.fillRect(part, palette().window());
+    }
 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

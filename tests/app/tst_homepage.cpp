@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -259,6 +260,27 @@ private slots:
         QVERIFY2(worst <= 1, qPrintable(QStringLiteral("largest difference %1").arg(worst)));
         // And it does dim: the page is not left as it was.
         QVERIFY(dimmed != plain);
+    }
+
+    // The page paints opaquely; where it is larger than the screen it was laid
+    // out for, the part beyond the picture is cleared, not left as it was.
+    void pageBeyondItsPictureIsCleared()
+    {
+        HomePage page;
+        QVERIFY(page.isReady());
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        page.resize(screen + QSize(40, 30));
+        QPixmap canvas(page.size());
+        const QColor stale(Qt::magenta);
+        canvas.fill(stale);
+        page.render(&canvas);
+        const QImage image = canvas.toImage();
+        const QRgb cleared = page.palette().window().color().rgb();
+        QCOMPARE(image.pixel(screen.width() + 20, screen.height() / 2), cleared);
+        QCOMPARE(image.pixel(screen.width() / 2, screen.height() + 15), cleared);
+        // The picture itself is drawn over the rest.
+        QVERIFY(image.pixel(screen.width() / 2, screen.height() / 2) != stale.rgb());
+        QVERIFY(image.pixel(screen.width() / 2, screen.height() / 2) != cleared);
     }
 
     void tileAsksForLoginThenOpensOneSubjectSelection()
