@@ -46,7 +46,7 @@ static QStringList addAll()
 {
     QStringList families;
     const QDir dir(QStringLiteral(":/fonts"));
-    for (const QString &name : dir.entryList({QStringLiteral("*.woff")}, QDir::Files)) {
+    for (const QString &name : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
         const int id = QFontDatabase::addApplicationFont(dir.filePath(name));
         if (id < 0) {
             qWarning() << "bundled font not added:" << name;

@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
+#include <QResource>
 
 // The fonts added on a worker thread while the home page is built: a process
 // of its own, since the application's fonts cannot be removed again.
@@ -21,6 +22,22 @@ private slots:
         BundledFonts::waitRegistered();
         QVERIFY(QFontDatabase::applicationFontFamilies(0).isEmpty());
         QVERIFY(QFont::substitutes(BundledFonts::codeFamily()).isEmpty());
+    }
+
+    // The program carries the fonts as plain sfnt files, not compressed by
+    // the resource compiler either: nothing is inflated when a face opens.
+    void fontsAreStoredUnpacked()
+    {
+        const QDir dir(QStringLiteral(":/fonts"));
+        const QStringList files = dir.entryList(QDir::Files);
+        QCOMPARE(files.size(), 4);
+        for (const QString &name : files) {
+            QVERIFY2(name.endsWith(QLatin1String(".ttf")), qPrintable(name));
+            const QResource resource(dir.filePath(name));
+            QCOMPARE(resource.compressionAlgorithm(), QResource::NoCompression);
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(resource.data()), 4),
+                     QByteArray("\0\1\0\0", 4)); // TrueType outlines
+        }
     }
 
     void homePageMeasuresInTheBundledFonts()
