@@ -15,7 +15,7 @@
 #include "app/Window_NoviceTutorial.h"
 #include "course/CourseStore.h"
 #include "course/Window_SubjectSelect.h"
-#include "update/Frame_UpData.h"
+#include "update/UpdateWindowLoader.h"
 #include "ui_Window_Home.h"
 
 #include <QApplication>
@@ -521,9 +521,9 @@ void HomePage::on_btn_poweroff_clicked()
 
 void HomePage::on_btn_update_clicked()
 {
-    QPointer<updata> update = new updata(this);
+    QWidget *update = UpdateWindowLoader::open(this);
     // Its first step failed inside the constructor: it has closed itself.
-    if (!update || update->isClosed())
+    if (!update)
         return;
     update->move(0, 0);
     // A child of the page: at the design size it would reach past a smaller
