@@ -1,14 +1,13 @@
 #include "app/QtSingleApplication.h"
 
+#include "app/LocalMessageServer.h"
+
 #include <QDebug>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QThread>
-#include <QtEndian>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -18,8 +17,6 @@
 
 namespace {
 
-// A message is a 32-bit length followed by that many bytes of UTF-8.
-constexpr quint32 kMaxMessageBytes = 1 << 20;
 constexpr int kGuardWaitMs = 5000;
 
 QString userKey(const QString &identifier)
@@ -84,10 +81,9 @@ QtSingleApplication::QtSingleApplication(const QString &identifier, int &argc, c
 
 QtSingleApplication::~QtSingleApplication()
 {
-    if (m_server) {
+    // Takes the socket file with it.
+    if (m_server)
         m_server->close();
-        QLocalServer::removeServer(m_socketPath);
-    }
 }
 
 QString QtSingleApplication::runtimeDirectory()
@@ -144,57 +140,20 @@ void QtSingleApplication::claim()
 
 void QtSingleApplication::listen()
 {
-    // We own the lock, so a socket file left here belongs to a dead instance.
-    QLocalServer::removeServer(m_socketPath);
-    m_server = new QLocalServer(this);
+    // We own the lock, so a socket file left here belongs to a dead instance;
+    // listen() replaces it.
+    m_server = new LocalMessageServer(this);
     if (!m_server->listen(m_socketPath)) {
         qWarning() << "single instance: cannot listen on" << m_socketPath << m_server->errorString();
         return;
     }
-    connect(m_server, &QLocalServer::newConnection, this, &QtSingleApplication::acceptConnections);
-}
-
-void QtSingleApplication::acceptConnections()
-{
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->bytesAvailable() < qint64(sizeof(quint32)))
-                return;
-            quint32 length = 0;
-            socket->peek(reinterpret_cast<char *>(&length), sizeof length);
-            length = qFromBigEndian(length);
-            if (length > kMaxMessageBytes) {
-                socket->abort();
-                return;
-            }
-            if (socket->bytesAvailable() < qint64(sizeof length + length))
-                return;
-            socket->skip(sizeof length);
-            const QString message = QString::fromUtf8(socket->read(length));
-            socket->disconnectFromServer();
-            emit messageReceived(message);
-        });
-    }
+    connect(m_server, &LocalMessageServer::messageReceived, this,
+            &QtSingleApplication::messageReceived);
 }
 
 bool QtSingleApplication::sendMessage(const QString &message, int timeoutMs)
 {
     if (!m_running)
         return false;
-    QLocalSocket socket;
-    socket.connectToServer(m_socketPath);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
-    const QByteArray body = message.toUtf8();
-    const quint32 length = qToBigEndian(quint32(body.size()));
-    socket.write(reinterpret_cast<const char *>(&length), sizeof length);
-    socket.write(body);
-    bool delivered = socket.waitForBytesWritten(timeoutMs);
-    if (delivered && socket.bytesToWrite() > 0)
-        delivered = socket.waitForBytesWritten(timeoutMs) && socket.bytesToWrite() == 0;
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(timeoutMs);
-    return delivered;
+    return LocalMessageServer::send(m_socketPath, message, timeoutMs);
 }

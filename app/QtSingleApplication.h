@@ -5,7 +5,7 @@
 #include <QScopedPointer>
 #include <QString>
 
-class QLocalServer;
+class LocalMessageServer;
 
 // A QApplication that knows whether another instance with the same
 // identifier already runs for this user. The first instance holds a lock file
@@ -43,12 +43,11 @@ private:
 
     void claim();
     void listen();
-    void acceptConnections();
 
     QString m_identifier;
     QString m_lockPath;
     QString m_socketPath;
     QScopedPointer<QLockFile> m_lock;
-    QLocalServer *m_server = nullptr;
+    LocalMessageServer *m_server = nullptr;
     bool m_running = false;
 };

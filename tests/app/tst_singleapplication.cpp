@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "app/QtSingleApplication.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -15,9 +16,12 @@ class TestSingleApplication : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QProcess> startProbe(const QString &id, const QString &message = QString())
+    std::unique_ptr<QProcess> startProbe(const QString &id, const QString &message = QString(),
+                                         const QProcessEnvironment &environment =
+                                             QProcessEnvironment::systemEnvironment())
     {
         auto probe = std::make_unique<QProcess>();
+        probe->setProcessEnvironment(environment);
         QStringList args{id};
         if (!message.isEmpty())
             args << message;
@@ -127,6 +131,39 @@ private slots:
         other->kill();
         first->waitForFinished(10000);
         other->waitForFinished(10000);
+    }
+
+    // The lock still works there, but no socket can be made: the first start
+    // says so and runs on, a later one finds it and cannot send to it.
+    void socketPathTooLongIsRefused()
+    {
+        // The folder itself fits a socket address, the socket's name in it does not.
+        const int folderLength = 100;
+        QVERIFY(TestSupport::dataRoot().size() < folderLength - 10);
+        const QString runtime = TestSupport::dataRoot()
+            + QString(folderLength - TestSupport::dataRoot().size(), QLatin1Char('r'));
+        QVERIFY(QDir().mkpath(runtime));
+        QVERIFY(QFile::setPermissions(runtime,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+
+        const QString id = QStringLiteral("LongPath");
+        auto primary = startProbe(id, QString(), environment);
+        QCOMPARE(firstLine(*primary), QStringLiteral("primary"));
+        auto later = startProbe(id, QStringLiteral("hello"), environment);
+        QCOMPARE(firstLine(*later), QStringLiteral("running"));
+        QCOMPARE(firstLine(*later), QStringLiteral("sent:0"));
+        QVERIFY(finished(*later));
+        QVERIFY(QString::fromUtf8(later->readAllStandardError())
+                    .contains(QStringLiteral("socket path too long")));
+
+        primary->kill();
+        QVERIFY(primary->waitForFinished(10000));
+        QVERIFY(QString::fromUtf8(primary->readAllStandardError())
+                    .contains(QStringLiteral("cannot listen on")));
+        // No socket was made under a shortened name instead.
+        QCOMPARE(QDir(runtime).entryList(QDir::System | QDir::NoDotAndDotDot), QStringList());
     }
 
     void runtimeFilesArePerUser()
