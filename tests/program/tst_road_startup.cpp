@@ -3,6 +3,7 @@
 #include "app/QtSingleApplication.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QScopeGuard>
@@ -21,6 +22,13 @@ int colourCount(const QImage &image)
         for (int x = 0; x < image.width(); x += 41)
             colours.insert(image.pixel(x, y));
     return colours.size();
+}
+
+// Whether a mapping of the process's file name contains the text.
+bool maps(qint64 pid, const QString &text)
+{
+    QFile file(QStringLiteral("/proc/%1/maps").arg(pid));
+    return file.open(QIODevice::ReadOnly) && QString::fromLatin1(file.readAll()).contains(text);
 }
 
 bool hasFileOpen(qint64 pid, const QString &path)
@@ -49,6 +57,26 @@ private slots:
         const QImage screen = driver.waitForStillScreen();
         QCOMPARE(screen.size(), QSize(1920, 1080));
         QVERIFY(colourCount(screen) > 20); // a painted page, not an empty screen
+        QCOMPARE(program->state(), QProcess::Running);
+    }
+
+    // No start loads the network libraries: the update window brings them,
+    // from the module the program carries, when it is first opened.
+    void updateWindowLoadsNetworkOnlyWhenOpened()
+    {
+        ProgramDriver driver;
+        QProcess *program = driver.start();
+        QVERIFY(!driver.waitForHomePage().isEmpty());
+        driver.waitForStillScreen();
+        const qint64 pid = program->processId();
+        QVERIFY(!maps(pid, QStringLiteral("libQt5Network")));
+        QVERIFY(!maps(pid, QStringLiteral("verodesk-update")));
+
+        QVERIFY(driver.click(1660, 40)); // the update button
+        // The address leads nowhere: the window's first step reports it.
+        QVERIFY(!driver.waitForWindow(QStringLiteral("^Error$")).isEmpty());
+        QVERIFY(maps(pid, QStringLiteral("/memfd:verodesk-update")));
+        QVERIFY(maps(pid, QStringLiteral("libQt5Network")));
         QCOMPARE(program->state(), QProcess::Running);
     }
 
