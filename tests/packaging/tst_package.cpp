@@ -115,12 +115,13 @@ private slots:
     {
         QTest::addColumn<QString>("package");
         // Run or loaded at run time.
-        for (const char *name : {"libqt5sql5-sqlite", "unzip", "python3", "psmisc",
-                                 "fonts-noto-cjk", "fonts-roboto-unhinted"})
+        // (QtNetwork by the update module carried inside the program.)
+        for (const char *name : {"libqt5sql5-sqlite", "libqt5network5", "unzip", "python3",
+                                 "psmisc", "fonts-noto-cjk", "fonts-roboto-unhinted"})
             QTest::newRow(name) << name;
         // Found in the binaries.
         for (const char *name : {"libc6", "libqt5core5a", "libqt5widgets5", "libqt5svg5",
-                                 "libqt5network5", "libqt5sql5", "libargon2-1"})
+                                 "libqt5sql5", "libargon2-1"})
             QTest::newRow(name) << name;
     }
 
