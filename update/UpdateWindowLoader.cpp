@@ -24,20 +24,6 @@ Factory &builtIn()
     return factory;
 }
 
-bool writeAll(int fd, const QByteArray &data)
-{
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 // The module's bytes go to an anonymous in-memory file that the dynamic
 // loader opens by its /proc name: the program stays one file, which is what
 // the self-update replaces, and the module always matches the program.
@@ -55,7 +41,9 @@ Factory loadModule()
         return nullptr;
     }
     void *handle = nullptr;
-    if (writeAll(fd, image)) {
+    QFile memory;
+    if (memory.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)
+        && memory.write(image) == image.size() && memory.flush()) {
         const QByteArray path = "/proc/self/fd/" + QByteArray::number(fd);
         // Every symbol now: a module that does not fit the program fails
         // here, with the reason, instead of in the middle of an update.
@@ -63,9 +51,10 @@ Factory loadModule()
         if (!handle)
             qWarning() << "update window: module not loaded:" << ::dlerror();
     } else {
-        qWarning() << "update window: module not written:" << qt_error_string(errno);
+        qWarning() << "update window: module not written:" << memory.errorString();
     }
     // The loader has mapped the file; the descriptor is no longer needed.
+    memory.close();
     ::close(fd);
     if (!handle)
         return nullptr;
