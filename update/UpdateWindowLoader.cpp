@@ -70,9 +70,11 @@ Factory loadModule()
 
 QWidget *open(QWidget *parent)
 {
-    static const Factory loaded = builtIn() ? nullptr : loadModule();
-    const Factory factory = builtIn() ? builtIn() : loaded;
-    return factory ? factory(parent) : nullptr;
+    if (builtIn())
+        return builtIn()(parent);
+    // Loaded once; a module that failed to load is not tried again.
+    static const Factory loaded = loadModule();
+    return loaded ? loaded(parent) : nullptr;
 }
 
 void useBuiltIn(Factory factory) { builtIn() = factory; }
