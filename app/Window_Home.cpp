@@ -9,6 +9,7 @@
 #include "app/LauncherIconCache.h"
 #include "app/MessageBox.h"
 #include "app/PageBackground.h"
+#include "app/PixmapsAhead.h"
 #include "app/Settings.h"
 #include "app/Translation.h"
 #include "app/Version.h"
@@ -99,6 +100,9 @@ constexpr int kTutorialDelayMs = 1000;
 
 HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
 {
+    // Decoded beside the form's set-up and the native window's, which mostly
+    // wait for the display and the session bus; styleButtons() takes them.
+    PixmapsAhead::decodeAhead(buttonPictures());
     ui->setupUi(this);
     // The tray icon follows the first paint (finishStartup).
 
@@ -134,6 +138,7 @@ HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
 
     // The picture buttons measure no text: they are styled while the bundled
     // fonts are still being added.
+    PixmapsAhead::takeDecoded();
     styleButtons();
     BundledFonts::waitRegistered();
     layoutPage();
@@ -145,6 +150,13 @@ HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
 HomePage::~HomePage()
 {
     delete m_trayMenu;
+}
+
+QStringList HomePage::buttonPictures()
+{
+    return {QStringLiteral(":/UI/homePage/desktop.png"), QStringLiteral(":/UI/homePage/account.png"),
+            QStringLiteral(":/UI/homePage/update.png"), QStringLiteral(":/UI/homePage/shutdown.png"),
+            QStringLiteral(":/UI/homePage/Python .png"), QStringLiteral(":/UI/homePage/quorvale.png")};
 }
 
 void HomePage::setSharedValues()

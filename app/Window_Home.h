@@ -45,6 +45,10 @@ public:
     static QString detectLanguage(const QString &homePath, const QString &courseRoot,
                                   QString *error);
 
+    // The pictures the buttons' style sheets show until the pointer is on
+    // them, decoded ahead while the page is built.
+    static QStringList buttonPictures();
+
     // Work the first frame does not need (database start-up work, tray icon,
     // launcher tabs not shown, dimming overlay). Runs once after the first paint; safe to call again.
     void finishStartup();

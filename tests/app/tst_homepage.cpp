@@ -4,6 +4,7 @@
 #include "app/API_MyDataPool.h"
 #include "app/Frame_APPButton.h"
 #include "app/MessageBox.h"
+#include "app/PixmapsAhead.h"
 #include "app/Settings.h"
 #include "app/Version.h"
 #include "app/Window_Home.h"
@@ -14,7 +15,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -120,6 +123,28 @@ private slots:
         // The database start-up work follows the first frame.
         showAndSettle(page);
         QVERIFY(API_MySQLite().GetTableList().contains(QStringLiteral("account")));
+    }
+
+    // The pictures decoded ahead are the ones the buttons' style sheets show.
+    void buttonPicturesAreTheStyleSheetsOwn()
+    {
+        HomePage page;
+        QVERIFY(page.isReady());
+        const QRegularExpression normal(QStringLiteral("QPushButton\\{border-image:url\\(([^)]*)\\)"));
+        QStringList shown;
+        for (const QPushButton *button : page.findChildren<QPushButton *>()) {
+            const QRegularExpressionMatch match = normal.match(button->styleSheet());
+            if (match.hasMatch() && button->isVisibleTo(&page) && !shown.contains(match.captured(1)))
+                shown << match.captured(1);
+        }
+        QStringList ahead = HomePage::buttonPictures();
+        shown.sort();
+        ahead.sort();
+        QCOMPARE(shown, ahead);
+        for (const QString &path : ahead) {
+            QPixmap cached;
+            QVERIFY2(QPixmapCache::find(PixmapsAhead::loadKey(path), &cached), qPrintable(path));
+        }
     }
 
     void twoLanguagesStopStartUp()
