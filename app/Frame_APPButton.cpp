@@ -19,6 +19,15 @@ namespace {
 
 QString g_iconThemeDir = QStringLiteral("/usr/share/icons/Numix-Circle/48@2x/apps/");
 
+const QString kHoverPicture = QStringLiteral(":/UI/homePage/APPicon_hover.png");
+
+bool isOwnProgram(const QString &iconName) { return iconName.contains(QLatin1String("my-")); }
+
+QString ownProgramPicture(const QString &id)
+{
+    return QStringLiteral(":/UI/homePage/") + id + QStringLiteral("_APPicon.png");
+}
+
 const QColor kNameColour(255, 255, 255);
 const QColor kNameHoverColour(197, 239, 254);
 
@@ -50,7 +59,7 @@ APPButton::APPButton(const QString &entry, QWidget *parent, bool loadIconNow)
     ui->label->setFixedSize(m, m);
 
     ui->label_hover->setGeometry(a, 0, m, m);
-    ui->label_hover->setPixmap(QPixmap(QStringLiteral(":/UI/homePage/APPicon_hover.png")));
+    ui->label_hover->setPixmap(QPixmap(kHoverPicture));
     ui->label_hover->setScaledContents(true);
     ui->label_hover->hide();
 
@@ -72,6 +81,15 @@ QString APPButton::iconThemeDirectory() { return g_iconThemeDir; }
 
 void APPButton::setIconThemeDirectory(const QString &dir) { g_iconThemeDir = dir; }
 
+QStringList APPButton::pictures(const QString &entry)
+{
+    const QStringList fields = entry.split(QLatin1Char('_'));
+    QStringList paths{kHoverPicture};
+    if (isOwnProgram(fields.value(2)))
+        paths << ownProgramPicture(fields.value(0));
+    return paths;
+}
+
 QString APPButton::ownIconPath(const QString &id)
 {
     return QStringLiteral(":/UI/launcher/") + id + QStringLiteral(".png");
@@ -82,10 +100,9 @@ void APPButton::loadIcon()
     if (m_iconLoaded)
         return;
     m_iconLoaded = true;
-    if (m_iconName.contains(QLatin1String("my-"))) {
+    if (isOwnProgram(m_iconName)) {
         ui->label->setScaledContents(true);
-        ui->label->setPixmap(QPixmap(QStringLiteral(":/UI/homePage/") + m_id
-                                     + QStringLiteral("_APPicon.png")));
+        ui->label->setPixmap(QPixmap(ownProgramPicture(m_id)));
         return;
     }
     const QPixmap picture = themeIcon();

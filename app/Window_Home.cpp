@@ -101,8 +101,16 @@ constexpr int kTutorialDelayMs = 1000;
 HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
 {
     // Decoded beside the form's set-up and the native window's, which mostly
-    // wait for the display and the session bus; styleButtons() takes them.
-    PixmapsAhead::decodeAhead(buttonPictures());
+    // wait for the display and the session bus; styleButtons() takes them,
+    // with those of the launcher buttons shown first.
+    QStringList pictures = buttonPictures();
+    for (const QString &entry : launcherEntries().constFirst()) {
+        for (const QString &path : APPButton::pictures(entry)) {
+            if (!pictures.contains(path))
+                pictures << path;
+        }
+    }
+    PixmapsAhead::decodeAhead(pictures);
     ui->setupUi(this);
     // The tray icon follows the first paint (finishStartup).
 

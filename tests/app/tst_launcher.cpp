@@ -2,6 +2,7 @@
 #include "app/API_MyDataPool.h"
 #include "app/Frame_APPButton.h"
 #include "app/LauncherIconCache.h"
+#include "app/PixmapsAhead.h"
 #include "app/Settings.h"
 #include "app/Window_Home.h"
 
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmapCache>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -132,6 +134,43 @@ private slots:
         QCOMPARE(button.id(), id);
         QCOMPARE(button.name(), name);
         QCOMPARE(button.iconName(), iconName);
+    }
+
+    // What pictures() names is what a new button loads: decoded ahead, those
+    // very pixmaps end up on its labels.
+    void picturesAreTheOnesLoaded_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("count");
+        QTest::newRow("own program") << "quorvale_Qourvale_my-quorvale" << 2;
+        QTest::newRow("theme icon") << "geany_Geany_geany" << 1;
+    }
+
+    void picturesAreTheOnesLoaded()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, count);
+        const QStringList pictures = APPButton::pictures(entry);
+        QCOMPARE(pictures.size(), count);
+        QPixmapCache::clear();
+        PixmapsAhead::decodeAhead(pictures);
+        PixmapsAhead::takeDecoded();
+        QSet<qint64> ahead;
+        for (const QString &path : pictures) {
+            QPixmap pixmap;
+            QVERIFY2(QPixmapCache::find(PixmapsAhead::loadKey(path), &pixmap), qPrintable(path));
+            ahead << pixmap.cacheKey();
+        }
+        const APPButton button(entry);
+        QSet<qint64> shown;
+        for (const char *name : {"label_hover", "label"}) {
+            const auto *label = button.findChild<QLabel *>(QLatin1String(name));
+            QVERIFY(label);
+            const qint64 key = label->pixmap(Qt::ReturnByValue).cacheKey();
+            if (ahead.contains(key))
+                shown << key;
+        }
+        QCOMPARE(shown, ahead);
     }
 
     void tabsAndEntries()
