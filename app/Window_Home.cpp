@@ -144,14 +144,18 @@ HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
     m_tutorialTimer->setInterval(kTutorialDelayMs);
     connect(m_tutorialTimer, &QTimer::timeout, this, &HomePage::slot_timeout);
 
-    // The picture buttons measure no text: they are styled while the bundled
-    // fonts are still being added.
+    // What measures no text is made while the bundled fonts are still being
+    // added: the picture buttons, the tab widget with the visible tab's empty
+    // list, and the account menu. A text measured before they are in would
+    // keep another family's font for that size.
     PixmapsAhead::takeDecoded();
     styleButtons();
+    layoutTabWidget();
+    prepareLauncher();
+    buildAccountMenu();
     BundledFonts::waitRegistered();
     layoutPage();
     PutAPPs();
-    buildAccountMenu();
     m_ready = true;
 }
 
@@ -218,25 +222,28 @@ void HomePage::styleButtons()
     m_api.btnStyleSheet(ui->btn_quorvale, 177, 666, quorvale, quorvale, quorvale);
 }
 
-void HomePage::layoutPage()
+void HomePage::layoutTabWidget()
 {
     const float fx = m_api.fx;
     const float fy = m_api.fy;
-
-    m_pythonCaption = makeCaption(tr("Python Lessons"), ui->btn_python);
-    m_quorvaleCaption = makeCaption(tr("Quorvale Lessons"), ui->btn_quorvale);
-
     m_api.setSizePos(ui->tabW_APP, QStringLiteral("all"), 595, 110, 1295, 940);
     ui->tabW_APP->setFont(m_api.designFont(API_MyDataPool::g_fontName, 25, 55));
     ui->tabW_APP->setStyleSheet(QString::fromLatin1(kTabStyle)
                                     .arg(int(fy * 90))
                                     .arg(int(fx * 250))
                                     .arg(int(fx * 10)));
-
-    ui->label_name->move(int(230 * fx), int(20 * fy));
-    showName(tr("Please Login!"));
-
     ui->tabW_APP->setCurrentIndex(0);
+}
+
+void HomePage::layoutPage()
+{
+    const float fx = m_api.fx;
+
+    m_pythonCaption = makeCaption(tr("Python Lessons"), ui->btn_python);
+    m_quorvaleCaption = makeCaption(tr("Quorvale Lessons"), ui->btn_quorvale);
+
+    ui->label_name->move(int(230 * fx), int(20 * m_api.fy));
+    showName(tr("Please Login!"));
 
     m_api.setlabelText(ui->label_version, kWhite, m_api.designFont(API_MyDataPool::g_fontName, 25, 50),
                        QStringLiteral("V") + API_MyDataPool::software_version);
@@ -267,8 +274,10 @@ void HomePage::styleAccountButton(bool loggedIn)
                         base + QStringLiteral("-hover.png"), base + QStringLiteral(".png"));
 }
 
-void HomePage::PutAPPs()
+void HomePage::prepareLauncher()
 {
+    if (!m_launcherLists.isEmpty())
+        return;
     const QMetaEnum categories = QMetaEnum::fromType<app_category>();
     const int tabs = qMin(ui->tabW_APP->count(), launcherEntries().size());
     for (int i = 0; i < tabs; ++i) {
@@ -276,8 +285,17 @@ void HomePage::PutAPPs()
         m_launcherLists.append(nullptr);
         m_launcherFilled.append(false);
     }
-    // Only the visible tab needs its list and buttons before the first frame;
-    // a hidden list would still be polished with the tab widget's style sheet.
+    // Only the visible tab needs its list before the first frame; a hidden
+    // list would still be polished with the tab widget's style sheet.
+    const int tab = ui->tabW_APP->currentIndex();
+    if (tab >= 0 && tab < tabs)
+        m_launcherLists[tab] = makeLauncherList(ui->tabW_APP->widget(tab));
+}
+
+void HomePage::PutAPPs()
+{
+    prepareLauncher();
+    // The other tabs get their buttons after the first frame (finishStartup).
     fillLauncherTab(ui->tabW_APP->currentIndex());
     connect(ui->tabW_APP, &QTabWidget::currentChanged, this, &HomePage::fillLauncherTab);
 }

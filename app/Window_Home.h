@@ -90,7 +90,9 @@ private:
     void setSharedValues();
     bool checkLanguage();
     void styleButtons();
+    void layoutTabWidget();
     void layoutPage();
+    void prepareLauncher();
     void PutAPPs();
     void fillLauncherTab(int tab);
     QListWidget *makeLauncherList(QWidget *page) const;
