@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFontDatabase>
+#include <QGuiApplication>
 
 #include <future>
 
@@ -84,6 +85,17 @@ void registerAhead()
         QFontDatabase().families();
     });
     qAddPostRoutine(finishAhead);
+}
+
+void registerWithApplication()
+{
+    // Called inside the application object's constructor, once the
+    // platform integration and so the font database can be used; another
+    // Qt that calls it sooner leaves the start to registerAhead() below.
+    qAddPreRoutine([] {
+        if (!QGuiApplication::platformName().isEmpty())
+            registerAhead();
+    });
 }
 
 void waitRegistered()

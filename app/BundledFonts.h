@@ -21,6 +21,11 @@ QStringList registerAll();
 void registerAhead();
 void waitRegistered();
 
+// registerAhead() from within the application object's constructor, as soon
+// as the font database can be used there; call it before that constructor.
+// The constructor's remaining set-up then runs beside the worker.
+void registerWithApplication();
+
 // The code family's fallback alone (registerAll installs it too).
 void installFallbacks();
 

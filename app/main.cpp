@@ -27,6 +27,7 @@ int main(int argc, char *argv[])
             return status;
     }
 
+    BundledFonts::registerWithApplication();
     QtSingleApplication app(QStringLiteral("Verodesk"), argc, argv);
     if (app.isRunning()) {
         app.sendMessage(QStringLiteral("Verodesk_Active"), 1);
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    // Started already, unless this Qt built the font database later.
     BundledFonts::registerAhead();
     HomePage home;
     // The language could not be decided; the message has been shown.
