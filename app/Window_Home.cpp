@@ -166,9 +166,14 @@ HomePage::~HomePage()
 
 QStringList HomePage::buttonPictures()
 {
-    return {QStringLiteral(":/UI/homePage/desktop.png"), QStringLiteral(":/UI/homePage/account.png"),
-            QStringLiteral(":/UI/homePage/update.png"), QStringLiteral(":/UI/homePage/shutdown.png"),
-            QStringLiteral(":/UI/homePage/Python .png"), QStringLiteral(":/UI/homePage/quorvale.png")};
+    // The hover pictures too: polishing a style sheet loads every picture it names.
+    QStringList pictures;
+    for (const char *name : {"desktop", "account", "update", "shutdown"}) {
+        const QString base = QStringLiteral(":/UI/homePage/") + QLatin1String(name);
+        pictures << base + QStringLiteral(".png") << base + QStringLiteral("-hover.png");
+    }
+    return pictures << QStringLiteral(":/UI/homePage/Python .png")
+                    << QStringLiteral(":/UI/homePage/quorvale.png");
 }
 
 void HomePage::setSharedValues()

@@ -45,8 +45,8 @@ public:
     static QString detectLanguage(const QString &homePath, const QString &courseRoot,
                                   QString *error);
 
-    // The pictures the buttons' style sheets show until the pointer is on
-    // them, decoded ahead while the page is built.
+    // The pictures the buttons' style sheets name, decoded ahead while the
+    // page is built.
     static QStringList buttonPictures();
 
     // Work the first frame does not need (database start-up work, tray icon,

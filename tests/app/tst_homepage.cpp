@@ -125,17 +125,22 @@ private slots:
         QVERIFY(API_MySQLite().GetTableList().contains(QStringLiteral("account")));
     }
 
-    // The pictures decoded ahead are the ones the buttons' style sheets show.
+    // The pictures decoded ahead are the ones the buttons' style sheets name.
     void buttonPicturesAreTheStyleSheetsOwn()
     {
         HomePage page;
         QVERIFY(page.isReady());
-        const QRegularExpression normal(QStringLiteral("QPushButton\\{border-image:url\\(([^)]*)\\)"));
+        const QRegularExpression url(QStringLiteral("url\\(\\s*([^)]*)\\)"));
         QStringList shown;
         for (const QPushButton *button : page.findChildren<QPushButton *>()) {
-            const QRegularExpressionMatch match = normal.match(button->styleSheet());
-            if (match.hasMatch() && button->isVisibleTo(&page) && !shown.contains(match.captured(1)))
-                shown << match.captured(1);
+            if (!button->isVisibleTo(&page))
+                continue;
+            QRegularExpressionMatchIterator it = url.globalMatch(button->styleSheet());
+            while (it.hasNext()) {
+                const QString path = it.next().captured(1);
+                if (!shown.contains(path))
+                    shown << path;
+            }
         }
         QStringList ahead = HomePage::buttonPictures();
         shown.sort();
