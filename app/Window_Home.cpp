@@ -315,6 +315,10 @@ QListWidget *HomePage::makeLauncherList(QWidget *page) const
     list->setMovement(QListView::Static);
     list->setSpacing(int(m_api.fx * 30));
     list->setStyleSheet(QString::fromLatin1(kListStyle));
+    // Item views keep the application's own font instead of the page's; laying
+    // out the items measures its line height, which would load that font for
+    // nothing the list shows: its items have no text.
+    list->setFont(page->font());
     auto *grid = new QGridLayout(page);
     grid->addWidget(list);
     // Made after the first frame, it would stay hidden on a page already shown.
