@@ -9,6 +9,7 @@
 #include "app/LauncherIconCache.h"
 #include "app/MessageBox.h"
 #include "app/PageBackground.h"
+#include "app/PaintMemory.h"
 #include "app/PixmapsAhead.h"
 #include "app/Settings.h"
 #include "app/Translation.h"
@@ -439,6 +440,9 @@ bool HomePage::isTutorialScheduled() const
 void HomePage::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)
+    // The first paint covers the whole fresh backing store.
+    if (!m_painted)
+        PaintMemory::populate(backingStore());
     const float fx = m_api.fx;
     const float fy = m_api.fy;
     QPainter painter(this);

@@ -1,0 +1,17 @@
+#pragma once
+
+class QBackingStore;
+
+// The first paint of a full-screen window writes every page of its freshly
+// made backing store, and each first write of a page traps into the kernel
+// on its own. Asking the kernel to make all of them present in one call
+// spares those traps; the pages and what they hold are the same.
+namespace PaintMemory {
+
+// Makes the memory the store paints into present and writable, before the
+// paint that fills it. Returns false, having changed nothing, where the store
+// paints into no image of its own or the system has no such call (kernels
+// before 5.14); the pages then come in one by one as they are written.
+bool populate(QBackingStore *store);
+
+} // namespace PaintMemory
