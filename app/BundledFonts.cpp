@@ -78,11 +78,11 @@ void registerAhead()
     a.added = std::promise<QStringList>();
     a.registration = a.added.get_future();
     a.worker = std::async(std::launch::async, [&a] {
-        a.added.set_value(addAll());
-        // The first text measured has the database list every family. Doing
-        // it here, once the fonts are in, keeps it off the window's path; run
-        // beside the registration it held the fonts up for its lock.
+        // The database lists the system's fonts first: fonts added to a
+        // database not yet filled make it drop everything, and the first
+        // text measured then fills it again and adds the fonts once more.
         QFontDatabase().families();
+        a.added.set_value(addAll());
     });
     qAddPostRoutine(finishAhead);
 }
