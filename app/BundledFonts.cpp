@@ -20,8 +20,8 @@ QString codeFamily() { return QStringLiteral("Source code pro"); }
 
 namespace {
 
-// The registration on its worker, then the database's warm-up on the same
-// thread: the wait is only for the first, the join for both.
+// The database's filling, then the registration, on one worker: the wait
+// is for the registration, the join for the worker.
 struct Ahead {
     std::promise<QStringList> added;
     std::future<QStringList> registration;
@@ -90,8 +90,8 @@ void registerAhead()
 void registerWithApplication()
 {
     // Called inside the application object's constructor, once the
-    // platform integration and so the font database can be used; another
-    // Qt that calls it sooner leaves the start to registerAhead() below.
+    // platform integration and so the font database can be used; should
+    // another Qt call it sooner, main's own registerAhead() starts the worker.
     qAddPreRoutine([] {
         if (!QGuiApplication::platformName().isEmpty())
             registerAhead();

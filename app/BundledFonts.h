@@ -13,11 +13,11 @@ namespace BundledFonts {
 // Returns the families Qt reports for the added fonts.
 QStringList registerAll();
 
-// registerAll's fonts added on a worker thread, beside the first window's
-// set-up, which then fills the font database's family list; waitRegistered()
-// waits for the fonts alone and installs the fallback. The window calls it
-// before anything measures text. The worker is joined before the application
-// object goes.
+// registerAll's fonts added on a worker thread beside the first window's
+// set-up, once that worker has filled the font database with the system's
+// fonts; waitRegistered() waits for both and installs the fallback. The
+// window calls it before anything measures text. The worker is joined before
+// the application object goes.
 void registerAhead();
 void waitRegistered();
 
