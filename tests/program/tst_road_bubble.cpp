@@ -68,9 +68,15 @@ private slots:
                                      &screen),
                  qPrintable(QString::number(Road::progressShare(screen, Road::At::bubbleWindow))));
 
-        // Each Next shows one more item and stores the reached index.
+        // Each Next shows one more item and stores the reached index. The
+        // button stays disabled through the handler's own short wait after it
+        // has shown and stored the step: a press in that wait is lost.
+        const auto pressNext = [&] {
+            QTest::qWait(300);
+            return Road::press(driver, Road::At::bubbleNext);
+        };
         for (int index = 1; index < kItems - 1; ++index) {
-            QVERIFY(Road::press(driver, Road::At::bubbleNext));
+            QVERIFY(pressNext());
             driver.moveMouse(Road::At::nowhere.x(), Road::At::nowhere.y());
             QVERIFY2(Road::waitForScreen(
                          driver, [&](const QImage &s) { return shareIs(s, index + 1); }, 10000,
@@ -81,7 +87,7 @@ private slots:
         }
 
         // The quiz opens its window in place of the lesson.
-        QVERIFY(Road::press(driver, Road::At::bubbleNext));
+        QVERIFY(pressNext());
         const QString quiz = driver.waitForWindow(QStringLiteral("^Q1$"));
         QVERIFY(!quiz.isEmpty());
         QVERIFY(driver.waitForWindowGone(kTitle));
