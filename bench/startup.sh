@@ -4,10 +4,12 @@
 # Verodesk home page and for two bare full-screen Qt windows (widgets drawn in
 # software only, the floor, and Qt's default set-up), measured in turns in the
 # same run on a private Xvfb of 1920 x 1080; then the resident memory of each
-# once its screen is still. Where the build has first_frame_run and
-# first_frame_hook.so, the same runs also note when each program handed its
-# first frame to the X server, which the settle timer's polls (some 15 ms
-# each) only see later.
+# once its screen is still. Beside the median of the ratios within a turn
+# stands the range that holds it with 95 % confidence: a ratio is shown to be
+# below a goal only where the whole range lies below it. Where the build has
+# first_frame_run and first_frame_hook.so, the same runs also note when each
+# program handed its first frame to the X server, which the settle timer's
+# polls (some 15 ms each) only see later.
 # Needs the settle timer: SETTLE=/path/to/settle, or SETTLE_SOURCE=/path/to/its
 # CMake project (it is then built into BUILD_DIR/settle).
 set -euo pipefail
@@ -60,6 +62,11 @@ set -u
 export VERODESK_DATA_ROOT="$data" HOME="$work/home/pupil" XDG_RUNTIME_DIR="$runtime"
 export VERODESK_UPDATE_URL="https://127.0.0.1:9/version_info.json"
 median() { sort -n | awk '{ v[NR] = \$1 } END { if (NR == 0) print "none"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# The range that holds the median of the numbers on stdin with 95 % confidence,
+# from the ranks of the sorted numbers alone (no assumption about their spread).
+interval() { sort -n | awk '{ v[NR] = \$1 } END { if (NR < 6) { print "too few turns"; exit }
+    h = 0.98 * sqrt(NR); lo = int(NR / 2 - h); hi = int(NR / 2 + 1 + h + 0.999)
+    if (lo < 1) lo = 1; if (hi > NR) hi = NR; printf "%.3f-%.3f\n", v[lo], v[hi] }'; }
 : >"$work/verodesk.txt"; : >"$work/raster.txt"; : >"$work/bare.txt"
 # One warm-up of each (file caches, the database file), not counted.
 "$SETTLE" $stable_ms 15000 "$program" >/dev/null 2>&1 || true
@@ -100,14 +107,16 @@ echo "bare window, Qt's default:      median \$b s  (\$(tr '\n' ' ' <"$work/bare
 awk -v v="\$v" -v r="\$r" -v b="\$b" 'BEGIN { if (r > 0 && b > 0 && v != "none")
     printf "start-up ratio: %.2f x the floor, %.2f x the default window\n", v / r, v / b }'
 pr=\$(awk '\$2 > 0 { printf "%.3f\\n", \$1 / \$2 }' "$work/pairs.txt" | median)
+pri=\$(awk '\$2 > 0 { printf "%.3f\\n", \$1 / \$2 }' "$work/pairs.txt" | interval)
 pb=\$(awk '\$3 > 0 { printf "%.3f\\n", \$1 / \$3 }' "$work/pairs.txt" | median)
-echo "median of the ratios within a turn: \$pr x the floor, \$pb x the default window (\$(wc -l <"$work/pairs.txt") turns)"
+echo "median of the ratios within a turn: \$pr x the floor (95 % range \$pri), \$pb x the default window (\$(wc -l <"$work/pairs.txt") turns)"
 if [ -s "$work/frame-pairs.txt" ]; then
     fv=\$(cut -d' ' -f1 "$work/frame-pairs.txt" | median); fr=\$(cut -d' ' -f2 "$work/frame-pairs.txt" | median)
     fq=\$(awk '\$2 > 0 { printf "%.3f\\n", \$1 / \$2 }' "$work/frame-pairs.txt" | median)
+    fqi=\$(awk '\$2 > 0 { printf "%.3f\\n", \$1 / \$2 }' "$work/frame-pairs.txt" | interval)
     echo "first frame handed to the X server: Verodesk median \$fv s, floor \$fr s;" \
          "\$(awk -v v="\$fv" -v r="\$fr" 'BEGIN { printf "%.2f", v / r }') x the floor," \
-         "median of the ratios within a turn \$fq x (\$(wc -l <"$work/frame-pairs.txt") turns)"
+         "median of the ratios within a turn \$fq x (95 % range \$fqi, \$(wc -l <"$work/frame-pairs.txt") turns)"
 fi
 
 # Resident memory (MiB) a few seconds after start, when the screen is still.
