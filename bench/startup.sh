@@ -106,14 +106,14 @@ echo "bare window, software (floor):  median \$r s  (\$(tr '\n' ' ' <"$work/rast
 echo "bare window, Qt's default:      median \$b s  (\$(tr '\n' ' ' <"$work/bare.txt"))"
 awk -v v="\$v" -v r="\$r" -v b="\$b" 'BEGIN { if (r > 0 && b > 0 && v != "none")
     printf "start-up ratio: %.2f x the floor, %.2f x the default window\n", v / r, v / b }'
-pr=\$(awk '\$2 > 0 { printf "%.3f\\n", \$1 / \$2 }' "$work/pairs.txt" | median)
-pri=\$(awk '\$2 > 0 { printf "%.3f\\n", \$1 / \$2 }' "$work/pairs.txt" | interval)
+awk '\$2 > 0 { printf "%.3f\\n", \$1 / \$2 }' "$work/pairs.txt" >"$work/ratios.txt"
+pr=\$(median <"$work/ratios.txt"); pri=\$(interval <"$work/ratios.txt")
 pb=\$(awk '\$3 > 0 { printf "%.3f\\n", \$1 / \$3 }' "$work/pairs.txt" | median)
 echo "median of the ratios within a turn: \$pr x the floor (95 % range \$pri), \$pb x the default window (\$(wc -l <"$work/pairs.txt") turns)"
 if [ -s "$work/frame-pairs.txt" ]; then
     fv=\$(cut -d' ' -f1 "$work/frame-pairs.txt" | median); fr=\$(cut -d' ' -f2 "$work/frame-pairs.txt" | median)
-    fq=\$(awk '\$2 > 0 { printf "%.3f\\n", \$1 / \$2 }' "$work/frame-pairs.txt" | median)
-    fqi=\$(awk '\$2 > 0 { printf "%.3f\\n", \$1 / \$2 }' "$work/frame-pairs.txt" | interval)
+    awk '\$2 > 0 { printf "%.3f\\n", \$1 / \$2 }' "$work/frame-pairs.txt" >"$work/frame-ratios.txt"
+    fq=\$(median <"$work/frame-ratios.txt"); fqi=\$(interval <"$work/frame-ratios.txt")
     echo "first frame handed to the X server: Verodesk median \$fv s, floor \$fr s;" \
          "\$(awk -v v="\$fv" -v r="\$fr" 'BEGIN { printf "%.2f", v / r }') x the floor," \
          "median of the ratios within a turn \$fq x (95 % range \$fqi, \$(wc -l <"$work/frame-pairs.txt") turns)"
