@@ -4,27 +4,95 @@
 #include <QImage>
 
 #include <cstdint>
+#include <future>
 #include <sys/mman.h>
 #include <unistd.h>
 
-bool PaintMemory::populate(QBackingStore *store)
+namespace {
+
+const QImage *storeImage(QBackingStore *store)
 {
-#ifdef MADV_POPULATE_WRITE
     QPaintDevice *device = store ? store->paintDevice() : nullptr;
     if (!device || device->devType() != QInternal::Image)
-        return false;
+        return nullptr;
     const auto *image = static_cast<const QImage *>(device);
     // constBits(): bits() could copy the image to detach it.
+    if (!image->constBits() || image->sizeInBytes() == 0)
+        return nullptr;
+    return image;
+}
+
+struct Ahead {
+    std::future<void> worker;
+    // The memory the worker brought in, until populate() finds it again.
+    const uchar *bits = nullptr;
+    qsizetype bytes = 0;
+};
+
+Ahead &ahead()
+{
+    static Ahead a;
+    return a;
+}
+
+// One write per page that leaves its byte as it was. A plain write, unlike
+// madvise(), faults each page under the lock of this one mapping only: the
+// GUI thread's own allocations and libraries go on meanwhile (with madvise()
+// on the worker they waited for the whole range, and the first frame came no
+// sooner).
+void touchPages(uchar *begin, qsizetype bytes)
+{
+    const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(begin);
+    const std::uintptr_t end = first + std::uintptr_t(bytes);
+    for (std::uintptr_t at = first; at < end; at = (at & ~(page - 1)) + page)
+        __atomic_fetch_or(reinterpret_cast<uchar *>(at), uchar(0), __ATOMIC_RELAXED);
+}
+
+} // namespace
+
+bool PaintMemory::populate(QBackingStore *store)
+{
+    waitAhead();
+    const QImage *image = storeImage(store);
+    if (!image)
+        return false;
+    Ahead &a = ahead();
+    if (a.bits && image->constBits() == a.bits && image->sizeInBytes() == a.bytes) {
+        a.bits = nullptr;
+        return true;
+    }
+#ifdef MADV_POPULATE_WRITE
     const auto begin = reinterpret_cast<std::uintptr_t>(image->constBits());
     const auto size = std::uintptr_t(image->sizeInBytes());
-    if (!begin || size == 0)
-        return false;
     // madvise() wants whole pages; the image need not start on one.
     const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
     const std::uintptr_t first = begin & ~(page - 1);
     return ::madvise(reinterpret_cast<void *>(first), begin + size - first, MADV_POPULATE_WRITE) == 0;
 #else
-    Q_UNUSED(store)
     return false;
 #endif
+}
+
+void PaintMemory::populateAhead(QBackingStore *store, const QSize &size)
+{
+    waitAhead();
+    if (!store || size.isEmpty())
+        return;
+    store->resize(size);
+    const QImage *image = storeImage(store);
+    if (!image)
+        return;
+    Ahead &a = ahead();
+    a.bits = image->constBits();
+    a.bytes = image->sizeInBytes();
+    // The writes change nothing the image holds.
+    a.worker = std::async(std::launch::async, touchPages, const_cast<uchar *>(a.bits), a.bytes);
+}
+
+void PaintMemory::waitAhead()
+{
+    Ahead &a = ahead();
+    if (a.worker.valid())
+        a.worker.get();
 }

@@ -130,10 +130,12 @@ HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
         return;
 
     // The native window first: made while the workers below were starting,
-    // its X round trips took some 3 ms longer. The largest picture then
-    // decodes and the launcher icons' theme key is worked out beside the
-    // page's set-up; the first paint picks the picture up, the launcher the key.
+    // its X round trips took some 3 ms longer. Its backing store's pages are
+    // then brought in, the largest picture decodes and the launcher icons'
+    // theme key is worked out beside the page's set-up; the first paint
+    // finds the pages and picks the picture up, the launcher the key.
     winId();
+    PaintMemory::populateAhead(backingStore(), size());
     PageBackground::decodeAhead();
     LauncherIconCache::workOutThemeKeyAhead();
 
@@ -157,6 +159,8 @@ HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
     BundledFonts::waitRegistered();
     layoutPage();
     PutAPPs();
+    // Showing the page may make its store anew.
+    PaintMemory::waitAhead();
     m_ready = true;
 }
 

@@ -72,11 +72,67 @@ private slots:
         QCOMPARE(image->pixelColor(299, 199), QColor(12, 34, 56));
     }
 
+    void bringsTheStoreInAheadOfThePaint_data() { makesTheWholeStorePresent_data(); }
+
+    void bringsTheStoreInAheadOfThePaint()
+    {
+        QFETCH(QSize, size);
+        QWindow window;
+        window.resize(size);
+        QBackingStore store(&window);
+        PaintMemory::populateAhead(&store, size);
+        PaintMemory::waitAhead();
+        const QImage &image = *static_cast<const QImage *>(store.paintDevice());
+        QCOMPARE(image.size(), size);
+        const QPair<int, int> pages = presentPages(image);
+        QCOMPARE(pages.first, pages.second);
+        // The paint then finds nothing left to do, and says so.
+        QVERIFY(PaintMemory::populate(&store));
+    }
+
+    void aheadKeepsWhatTheStoreHolds()
+    {
+        QWindow window;
+        QBackingStore store(&window);
+        const QSize size(1920, 1080);
+        store.resize(size);
+        auto *image = static_cast<QImage *>(store.paintDevice());
+        image->fill(QColor(12, 34, 56));
+        image->setPixelColor(1919, 1079, QColor(200, 100, 0));
+        // The same size: the store keeps its image, and the worker writes into it.
+        PaintMemory::populateAhead(&store, size);
+        PaintMemory::waitAhead();
+        QCOMPARE(static_cast<QImage *>(store.paintDevice()), image);
+        QCOMPARE(image->pixelColor(0, 0), QColor(12, 34, 56));
+        QCOMPARE(image->pixelColor(1024, 512), QColor(12, 34, 56));
+        QCOMPARE(image->pixelColor(1919, 1079), QColor(200, 100, 0));
+    }
+
+    void aStoreMadeAnewAfterwardsIsBroughtInAtThePaint()
+    {
+        QWindow window;
+        QBackingStore store(&window);
+        PaintMemory::populateAhead(&store, QSize(300, 200));
+        PaintMemory::waitAhead();
+        // Shown at another size, the store makes its memory anew.
+        store.resize(QSize(4096, 3072));
+        QVERIFY(PaintMemory::populate(&store));
+        const QImage &image = *static_cast<const QImage *>(store.paintDevice());
+        QCOMPARE(image.size(), QSize(4096, 3072));
+        const QPair<int, int> pages = presentPages(image);
+        QCOMPARE(pages.first, pages.second);
+    }
+
     void aStoreWithoutImageIsLeftAlone()
     {
         QVERIFY(!PaintMemory::populate(nullptr));
         QWindow window;
         QBackingStore store(&window); // never sized: nothing to paint into yet
+        QVERIFY(!PaintMemory::populate(&store));
+        // Nothing to bring in ahead either, and nothing to wait for.
+        PaintMemory::populateAhead(nullptr, QSize(300, 200));
+        PaintMemory::populateAhead(&store, QSize());
+        PaintMemory::waitAhead();
         QVERIFY(!PaintMemory::populate(&store));
     }
 };
