@@ -35,11 +35,11 @@ Ahead &ahead()
     return a;
 }
 
-// One write per page that leaves its byte as it was. A plain write, unlike
-// madvise(), faults each page under the lock of this one mapping only: the
-// GUI thread's own allocations and libraries go on meanwhile (with madvise()
-// on the worker they waited for the whole range, and the first frame came no
-// sooner).
+// One write per page that leaves its byte as it was. Each write faults its
+// page alone, holding the address space's lock for a moment at most, so the
+// GUI thread's own allocations and libraries go on meanwhile; madvise() on
+// the worker held that lock for the whole range, and the first frame came no
+// sooner.
 void touchPages(uchar *begin, qsizetype bytes)
 {
     const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
