@@ -2,7 +2,9 @@
 
 #include <QBackingStore>
 #include <QImage>
+#include <QPainter>
 
+#include <atomic>
 #include <cstdint>
 #include <future>
 #include <sys/mman.h>
@@ -22,8 +24,14 @@ const QImage *storeImage(QBackingStore *store)
     return image;
 }
 
+// Who has the store's pixels: the worker may begin its painting only while
+// nobody has called it off, and the first paint may call it off only before
+// it begins.
+enum class Turn { Open, Painting, Painted, CalledOff };
+
 struct Ahead {
     std::future<void> worker;
+    std::atomic<Turn> turn{Turn::Open};
     // The memory the worker brought in, until populate() finds it again.
     const uchar *bits = nullptr;
     qsizetype bytes = 0;
@@ -47,6 +55,23 @@ void touchPages(uchar *begin, qsizetype bytes)
     const std::uintptr_t end = first + std::uintptr_t(bytes);
     for (std::uintptr_t at = first; at < end; at = (at & ~(page - 1)) + page)
         __atomic_fetch_or(reinterpret_cast<uchar *>(at), uchar(0), __ATOMIC_RELAXED);
+}
+
+void paintAhead(Ahead &a, QImage &view, const PaintMemory::Painting &painting)
+{
+    if (!painting.paint)
+        return;
+    if (painting.prepare)
+        painting.prepare();
+    Turn open = Turn::Open;
+    if (!a.turn.compare_exchange_strong(open, Turn::Painting))
+        return;
+    {
+        QPainter painter(&view);
+        painting.paint(painter);
+    }
+    // A view shared with another image would have been copied to be painted.
+    a.turn = view.constBits() == a.bits ? Turn::Painted : Turn::CalledOff;
 }
 
 } // namespace
@@ -74,25 +99,45 @@ bool PaintMemory::populate(QBackingStore *store)
 #endif
 }
 
-void PaintMemory::populateAhead(QBackingStore *store, const QSize &size)
+void PaintMemory::populateAhead(QBackingStore *store, const QSize &size, Painting painting)
 {
     waitAhead();
+    Ahead &a = ahead();
+    a.bits = nullptr;
     if (!store || size.isEmpty())
         return;
     store->resize(size);
     const QImage *image = storeImage(store);
     if (!image)
         return;
-    Ahead &a = ahead();
     a.bits = image->constBits();
     a.bytes = image->sizeInBytes();
-    // The writes change nothing the image holds.
-    a.worker = std::async(std::launch::async, touchPages, const_cast<uchar *>(a.bits), a.bytes);
+    a.turn = Turn::Open;
+    // The worker's own view of the store's pixels: the store keeps its image.
+    QImage view(const_cast<uchar *>(a.bits), image->width(), image->height(),
+                image->bytesPerLine(), image->format());
+    // The page writes change nothing the image holds.
+    a.worker = std::async(std::launch::async,
+                          [&a, view = std::move(view), painting = std::move(painting)]() mutable {
+                              touchPages(const_cast<uchar *>(a.bits), a.bytes);
+                              paintAhead(a, view, painting);
+                          });
 }
 
 void PaintMemory::waitAhead()
 {
     Ahead &a = ahead();
+    Turn open = Turn::Open;
+    a.turn.compare_exchange_strong(open, Turn::CalledOff);
     if (a.worker.valid())
         a.worker.get();
+}
+
+bool PaintMemory::paintedAhead(QBackingStore *store)
+{
+    waitAhead();
+    Ahead &a = ahead();
+    const QImage *image = storeImage(store);
+    return a.turn == Turn::Painted && image && a.bits && image->constBits() == a.bits
+           && image->sizeInBytes() == a.bytes;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 class QBackingStore;
+class QPainter;
 class QSize;
 
 // The first paint of a full-screen window writes every page of its freshly
@@ -17,11 +20,28 @@ namespace PaintMemory {
 // come in one by one as they are written.
 bool populate(QBackingStore *store);
 
+// What a worker may paint into a store ahead of the window's first paint:
+// prepare() may wait (for a picture, say); paint() then draws, unless the
+// first paint has come first and taken the store back.
+struct Painting {
+    std::function<void()> prepare;
+    std::function<void(QPainter &)> paint;
+};
+
 // For a window made but not yet shown: sizes its store now and has a worker
-// thread bring in the store's pages while the window's set-up goes on, so
-// that the first paint finds them present. Call waitAhead() before the window
-// is shown or the store is used otherwise: showing may make the store anew.
-void populateAhead(QBackingStore *store, const QSize &size);
+// thread bring in the store's pages while the window's set-up goes on, then
+// carry out the painting, if one is given. Call waitAhead() before anything
+// may make the store anew (a resize, the window's end) and paintedAhead() at
+// the first paint.
+void populateAhead(QBackingStore *store, const QSize &size, Painting painting = {});
+
+// Calls off a painting not yet begun and waits for the worker.
 void waitAhead();
+
+// At the window's first paint: waits for the worker, and says whether the
+// store's present image holds the painting, so that the paint can leave out
+// what it holds. False where the painting was called off, never given or
+// painted into an image the store has since made anew.
+bool paintedAhead(QBackingStore *store);
 
 } // namespace PaintMemory

@@ -21,6 +21,7 @@
 #include "ui_Window_Home.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDesktopWidget>
 #include <QDir>
 #include <QGridLayout>
@@ -32,6 +33,8 @@
 #include <QPainter>
 #include <QRegion>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -93,9 +96,37 @@ const QList<QStringList> &launcherEntries()
 };
 
 const QColor kWhite(255, 255, 255);
+const QBrush kPanelFill(QColor(255, 255, 255, 50), Qt::SolidPattern);
+const QColor kPanelBorder(147, 233, 255, 255);
 // The colour of every pixel of the dimming picture "black.png".
 const QColor kDimming(0, 0, 0, 150);
 constexpr int kTutorialDelayMs = 1000;
+
+// What the page paints beneath its widgets: the picture, the two panels and
+// the band across the top. drawPicture draws the picture and returns what it
+// covers.
+template <typename DrawPicture>
+void paintBackdrop(QPainter &painter, const QRect &page, float fx, float fy,
+                   const QBrush &uncovered, DrawPicture drawPicture)
+{
+    const QRect picture = drawPicture(painter);
+    // What the picture leaves uncovered (a page larger than the screen it was
+    // laid out for) gets what Qt would have cleared it to.
+    if (!picture.contains(page)) {
+        for (const QRect &part : QRegion(page).subtracted(picture))
+            painter.fillRect(part, uncovered);
+    }
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setPen(QPen(kPanelBorder, 1));
+    painter.setBrush(kPanelFill);
+    for (int top : {110, 590})
+        painter.drawRoundedRect(QRect(int(30 * fx), int(top * fy), int(552 * fx), int(462 * fy)),
+                                8 * fx, 8 * fy);
+
+    PageBackground::paintBand(painter, page.width(), fy, 80);
+}
 
 } // namespace
 
@@ -130,13 +161,14 @@ HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
         return;
 
     // The native window first: made while the workers below were starting,
-    // its X round trips took some 3 ms longer. Its backing store's pages are
-    // then brought in, the largest picture decodes and the launcher icons'
-    // theme key is worked out beside the page's set-up; the first paint
-    // finds the pages and picks the picture up, the launcher the key.
+    // its X round trips took some 3 ms longer. Then, beside the page's
+    // set-up, the largest picture decodes, a worker brings in the backing
+    // store's pages and paints the backdrop into them once the picture is
+    // there, and the launcher icons' theme key is worked out; the first paint
+    // finds the backdrop painted (or paints it), the launcher the key.
     winId();
-    PaintMemory::populateAhead(backingStore(), size());
-    PageBackground::decodeAhead();
+    PaintMemory::populateAhead(backingStore(), size(),
+                               backdropAhead(PageBackground::decodeAhead()));
     LauncherIconCache::workOutThemeKeyAhead();
 
     centralWidget()->lower();
@@ -159,14 +191,32 @@ HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
     BundledFonts::waitRegistered();
     layoutPage();
     PutAPPs();
-    // Showing the page may make its store anew.
-    PaintMemory::waitAhead();
+    // The worker is waited for at the first paint, or where the store may be
+    // made anew before it (a resize, the page's end).
     m_ready = true;
 }
 
 HomePage::~HomePage()
 {
+    PaintMemory::waitAhead();
     delete m_trayMenu;
+}
+
+PaintMemory::Painting HomePage::backdropAhead(const std::shared_future<QImage> &decoding) const
+{
+    if (!decoding.valid())
+        return {};
+    auto picture = std::make_shared<QImage>();
+    const QRect page = rect();
+    const QBrush uncovered = palette().window();
+    const float fx = m_api.fx;
+    const float fy = m_api.fy;
+    return {[decoding, picture] { *picture = decoding.get(); },
+            [picture, page, uncovered, fx, fy](QPainter &painter) {
+                paintBackdrop(painter, page, fx, fy, uncovered, [&](QPainter &p) {
+                    return PageBackground::paintPicture(p, *picture, fx, fy);
+                });
+            }};
 }
 
 QStringList HomePage::buttonPictures()
@@ -444,35 +494,36 @@ bool HomePage::isTutorialScheduled() const
 void HomePage::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)
-    // The first paint covers the whole fresh backing store.
-    if (!m_painted)
-        PaintMemory::populate(backingStore());
-    const float fx = m_api.fx;
-    const float fy = m_api.fy;
-    QPainter painter(this);
-    const QRect picture = PageBackground::paintPicture(painter, fx, fy);
-    // What the picture leaves uncovered (a page larger than the screen it was
-    // laid out for) gets what Qt would have cleared it to.
-    if (!picture.contains(rect())) {
-        for (const QRect &part : QRegion(rect()).subtracted(picture))
-            painter.fillRect(part, palette().window());
-    }
-
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QBrush white(QColor(255, 255, 255, 50), Qt::SolidPattern);
-    painter.setPen(QPen(QColor(147, 233, 255, 255), 1));
-    painter.setBrush(white);
-    for (int top : {110, 590})
-        painter.drawRoundedRect(QRect(int(30 * fx), int(top * fy), int(552 * fx), int(462 * fy)),
-                                8 * fx, 8 * fy);
-
-    PageBackground::paintBand(painter, width(), fy, 80);
-
     if (!m_painted) {
         m_painted = true;
         QTimer::singleShot(0, this, &HomePage::finishStartup);
+        // The first paint covers the whole fresh backing store, which may
+        // hold the backdrop already; a paint into another device (render())
+        // still draws it.
+        QBackingStore *store = backingStore();
+        QPoint offset;
+        const bool intoStore = store && redirected(&offset) == store->paintDevice() && offset.isNull();
+        const bool painted = PaintMemory::paintedAhead(store) && intoStore;
+        PaintMemory::populate(store);
+        if (painted)
+            return;
     }
+    const float fx = m_api.fx;
+    const float fy = m_api.fy;
+    QPainter painter(this);
+    paintBackdrop(painter, rect(), fx, fy, palette().window(), [fx, fy](QPainter &p) {
+        return PageBackground::paintPicture(p, fx, fy);
+    });
+}
+
+void HomePage::resizeEvent(QResizeEvent *event)
+{
+    // At another size the next paint makes the store anew: the worker must be
+    // done with it. Showing the page sends its size once more, unchanged.
+    QBackingStore *store = backingStore();
+    if (store && store->size() != event->size())
+        PaintMemory::waitAhead();
+    QMainWindow::resizeEvent(event);
 }
 
 void HomePage::on_btn_desktop_clicked()

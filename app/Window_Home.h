@@ -4,6 +4,7 @@
 #include "app/API_MyAPIs.h"
 #include "app/API_MyDataPool.h"
 #include "app/API_myclicktime.h"
+#include "app/PaintMemory.h"
 
 #include <QImage>
 #include <QList>
@@ -14,6 +15,8 @@
 #include <QScopedPointer>
 #include <QString>
 #include <QSystemTrayIcon>
+
+#include <future>
 
 class APPButton;
 class QLabel;
@@ -49,6 +52,10 @@ public:
     // page is built.
     static QStringList buttonPictures();
 
+    // The page's backdrop at its present size, for a worker to paint into the
+    // backing store ahead of the first paint once the picture is decoded.
+    PaintMemory::Painting backdropAhead(const std::shared_future<QImage> &decoding) const;
+
     // Work the first frame does not need (database start-up work, tray icon,
     // launcher tabs not shown, dimming overlay). Runs once after the first paint; safe to call again.
     void finishStartup();
@@ -81,6 +88,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

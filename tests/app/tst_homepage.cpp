@@ -23,6 +23,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <future>
+
 namespace {
 
 QStringList actionTexts(const QMenu *menu)
@@ -311,6 +313,41 @@ private slots:
         // The picture itself is drawn over the rest.
         QVERIFY(image.pixel(screen.width() / 2, screen.height() / 2) != stale.rgb());
         QVERIFY(image.pixel(screen.width() / 2, screen.height() / 2) != cleared);
+    }
+
+    // What a worker paints into the store ahead of the first paint is what
+    // the page paints itself, scaled to the screen and beyond the picture.
+    void backdropPaintedAheadIsThePagesOwn_data()
+    {
+        QTest::addColumn<QSize>("beyondScreen");
+        QTest::newRow("screen") << QSize();
+        QTest::newRow("beyond the picture") << QSize(40, 30);
+    }
+
+    void backdropPaintedAheadIsThePagesOwn()
+    {
+        QFETCH(QSize, beyondScreen);
+        HomePage page;
+        QVERIFY(page.isReady());
+        page.resize(QGuiApplication::primaryScreen()->size() + beyondScreen);
+        std::promise<QImage> decoded;
+        decoded.set_value(QImage(QStringLiteral(":/UI/homePage/background.jpg")));
+        const PaintMemory::Painting painting = page.backdropAhead(decoded.get_future().share());
+        QVERIFY(painting.prepare && painting.paint);
+
+        QImage ahead(page.size(), QImage::Format_RGB32);
+        ahead.fill(Qt::magenta);
+        painting.prepare();
+        {
+            QPainter painter(&ahead);
+            painting.paint(painter);
+        }
+        QImage own(page.size(), QImage::Format_RGB32);
+        own.fill(Qt::green);
+        page.render(&own, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        QVERIFY(ahead == own);
+        // Nothing to paint without a picture on its way.
+        QVERIFY(!page.backdropAhead({}).paint);
     }
 
     void tileAsksForLoginThenOpensOneSubjectSelection()

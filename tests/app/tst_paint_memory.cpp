@@ -4,11 +4,16 @@
 
 #include <QBackingStore>
 #include <QImage>
+#include <QPainter>
 #include <QWindow>
 
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -86,7 +91,8 @@ private slots:
         QCOMPARE(image.size(), size);
         const QPair<int, int> pages = presentPages(image);
         QCOMPARE(pages.first, pages.second);
-        // The paint then finds nothing left to do, and says so.
+        // Nothing was painted; the paint then finds nothing left to do, and says so.
+        QVERIFY(!PaintMemory::paintedAhead(&store));
         QVERIFY(PaintMemory::populate(&store));
     }
 
@@ -123,6 +129,87 @@ private slots:
         QCOMPARE(pages.first, pages.second);
     }
 
+    void paintsIntoTheStoreAhead()
+    {
+        QWindow window;
+        QBackingStore store(&window);
+        const QSize size(1920, 1080);
+        auto colour = std::make_shared<QColor>();
+        std::promise<void> painted;
+        std::future<void> done = painted.get_future();
+        // What prepare() makes ready, paint() draws with.
+        PaintMemory::populateAhead(&store, size,
+                                   {[colour] { *colour = QColor(12, 34, 56); },
+                                    [colour, &painted](QPainter &painter) {
+                                        painter.fillRect(QRect(0, 0, 1920, 1080), *colour);
+                                        painter.fillRect(QRect(1900, 1060, 20, 20), Qt::red);
+                                        painted.set_value();
+                                    }});
+        // Asked once the painting has begun, the first paint waits for it.
+        done.wait();
+        QVERIFY(PaintMemory::paintedAhead(&store));
+        const auto *image = static_cast<const QImage *>(store.paintDevice());
+        QCOMPARE(image->pixelColor(0, 0), QColor(12, 34, 56));
+        QCOMPARE(image->pixelColor(960, 540), QColor(12, 34, 56));
+        QCOMPARE(image->pixelColor(1919, 1079), QColor(Qt::red));
+        QVERIFY(PaintMemory::populate(&store));
+        const QPair<int, int> pages = presentPages(*image);
+        QCOMPARE(pages.first, pages.second);
+        // Only the first paint finds it: the next one draws for itself.
+        QVERIFY(!PaintMemory::paintedAhead(&store));
+    }
+
+    // The first paint comes while the worker still waits for what it needs:
+    // the worker paints nothing, and the paint draws for itself.
+    void aPaintingNotBegunIsCalledOff()
+    {
+        QWindow window;
+        QBackingStore store(&window);
+        store.resize(QSize(300, 200));
+        static_cast<QImage *>(store.paintDevice())->fill(QColor(12, 34, 56));
+        std::promise<void> waiting;
+        std::promise<void> gate;
+        std::shared_future<void> opened = gate.get_future().share();
+        PaintMemory::populateAhead(&store, QSize(300, 200),
+                                   {[&waiting, opened] {
+                                        waiting.set_value();
+                                        opened.wait();
+                                    },
+                                    [](QPainter &painter) {
+                                        painter.fillRect(QRect(0, 0, 300, 200), Qt::red);
+                                    }});
+        waiting.get_future().wait();
+        // Opened well after the paint has asked; the paint waits for the worker.
+        std::thread opener([&gate] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            gate.set_value();
+        });
+        const bool painted = PaintMemory::paintedAhead(&store);
+        opener.join();
+        QVERIFY(!painted);
+        const auto *image = static_cast<const QImage *>(store.paintDevice());
+        QCOMPARE(image->pixelColor(150, 100), QColor(12, 34, 56));
+    }
+
+    void aPaintingInAStoreMadeAnewIsNotTaken()
+    {
+        QWindow window;
+        QBackingStore store(&window);
+        std::promise<void> painted;
+        std::future<void> done = painted.get_future();
+        PaintMemory::populateAhead(&store, QSize(300, 200),
+                                   {{}, [&painted](QPainter &painter) {
+                                        painter.fillRect(QRect(0, 0, 300, 200), Qt::red);
+                                        painted.set_value();
+                                    }});
+        done.wait();
+        PaintMemory::waitAhead();
+        // Shown at another size: the store's image is a new one.
+        store.resize(QSize(640, 480));
+        QVERIFY(!PaintMemory::paintedAhead(&store));
+        QVERIFY(PaintMemory::populate(&store));
+    }
+
     void aStoreWithoutImageIsLeftAlone()
     {
         QVERIFY(!PaintMemory::populate(nullptr));
@@ -134,6 +221,8 @@ private slots:
         PaintMemory::populateAhead(&store, QSize());
         PaintMemory::waitAhead();
         QVERIFY(!PaintMemory::populate(&store));
+        QVERIFY(!PaintMemory::paintedAhead(nullptr));
+        QVERIFY(!PaintMemory::paintedAhead(&store));
     }
 };
 
