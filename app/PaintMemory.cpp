@@ -57,21 +57,22 @@ void touchPages(uchar *begin, qsizetype bytes)
         __atomic_fetch_or(reinterpret_cast<uchar *>(at), uchar(0), __ATOMIC_RELAXED);
 }
 
-void paintAhead(Ahead &a, QImage &view, const PaintMemory::Painting &painting)
+void paintAhead(std::atomic<Turn> &turn, QImage &view, const PaintMemory::Painting &painting)
 {
     if (!painting.paint)
         return;
     if (painting.prepare)
         painting.prepare();
     Turn open = Turn::Open;
-    if (!a.turn.compare_exchange_strong(open, Turn::Painting))
+    if (!turn.compare_exchange_strong(open, Turn::Painting))
         return;
+    const uchar *bits = view.constBits();
     {
         QPainter painter(&view);
         painting.paint(painter);
     }
     // A view shared with another image would have been copied to be painted.
-    a.turn = view.constBits() == a.bits ? Turn::Painted : Turn::CalledOff;
+    turn = view.constBits() == bits ? Turn::Painted : Turn::CalledOff;
 }
 
 } // namespace
@@ -117,11 +118,11 @@ void PaintMemory::populateAhead(QBackingStore *store, const QSize &size, Paintin
     QImage view(const_cast<uchar *>(a.bits), image->width(), image->height(),
                 image->bytesPerLine(), image->format());
     // The page writes change nothing the image holds.
-    a.worker = std::async(std::launch::async,
-                          [&a, view = std::move(view), painting = std::move(painting)]() mutable {
-                              touchPages(const_cast<uchar *>(a.bits), a.bytes);
-                              paintAhead(a, view, painting);
-                          });
+    a.worker = std::async(std::launch::async, [&turn = a.turn, view = std::move(view),
+                                               painting = std::move(painting)]() mutable {
+        touchPages(const_cast<uchar *>(view.constBits()), view.sizeInBytes());
+        paintAhead(turn, view, painting);
+    });
 }
 
 void PaintMemory::waitAhead()
