@@ -38,6 +38,26 @@ class TestPackage : public QObject
         return QString::fromUtf8(TestSupport::readAll(m_root + path));
     }
 
+    // Debian architecture of an ELF program, from its class, byte order and
+    // machine; empty for anything else.
+    static QString debianArchitecture(const QString &path)
+    {
+        const QByteArray head = TestSupport::readAll(path).left(20);
+        if (head.size() < 20 || !head.startsWith("\x7f" "ELF") || head.at(5) != 1)
+            return QString(); // little-endian only
+        const bool is64 = head.at(4) == 2;
+        const int machine = quint8(head.at(18)) | quint8(head.at(19)) << 8;
+        if (machine == 62 && is64)
+            return QStringLiteral("amd64");
+        if (machine == 183 && is64)
+            return QStringLiteral("arm64");
+        if (machine == 40 && !is64)
+            return QStringLiteral("armhf");
+        if (machine == 3 && !is64)
+            return QStringLiteral("i386");
+        return QString();
+    }
+
     // A shell script that prints its name and its arguments.
     static QByteArray standIn(const QByteArray &name)
     {
@@ -61,18 +81,37 @@ private slots:
         m_deb = run(QStringLiteral(VERODESK_PACKAGE_SCRIPT),
                     {qEnvironmentVariable("VERODESK_BUILD_DIR"), out}, &ok);
         QVERIFY2(ok, "package.sh failed");
-        const QString arch = run(QStringLiteral("dpkg"), {"--print-architecture"}, &ok);
-        QVERIFY(ok);
-        QCOMPARE(m_deb, out + QStringLiteral("/verodesk_") + QString::fromLatin1(Version::kNumber)
-                            + QLatin1Char('_') + arch + QStringLiteral(".deb"));
-
         m_root = m_work.filePath(QStringLiteral("root"));
         run(QStringLiteral("dpkg-deb"), {"-x", m_deb, m_root}, &ok);
         QVERIFY(ok);
+        // The architecture the packaged program is built for, which a cross
+        // build makes differ from this machine's.
+        const QString arch = debianArchitecture(m_root + QStringLiteral("/usr/bin/Verodesk"));
+        QVERIFY2(!arch.isEmpty(), "the packaged program is no ELF file of a known machine");
+        QCOMPARE(m_deb, out + QStringLiteral("/verodesk_") + QString::fromLatin1(Version::kNumber)
+                            + QLatin1Char('_') + arch + QStringLiteral(".deb"));
+        QCOMPARE(field(QStringLiteral("Architecture")), arch);
+
         QDirIterator it(m_root, QDir::Files | QDir::System | QDir::Hidden,
                         QDirIterator::Subdirectories);
         while (it.hasNext())
             m_files << it.next().mid(m_root.size());
+    }
+
+    // A tree is packaged only as what it is built for.
+    void anotherArchitectureIsRefused()
+    {
+        const QString built = field(QStringLiteral("Architecture"));
+        const QString other = built == QLatin1String("amd64") ? QStringLiteral("arm64")
+                                                               : QStringLiteral("amd64");
+        const QString out = m_work.filePath(QStringLiteral("other"));
+        const TestSupport::ProgramRun done = TestSupport::runProgram(
+            QStringLiteral(VERODESK_PACKAGE_SCRIPT),
+            {QStringLiteral("--arch"), other, qEnvironmentVariable("VERODESK_BUILD_DIR"), out},
+            480000);
+        QVERIFY(done.code != 0);
+        QVERIFY2(done.errors.contains(QStringLiteral("built for ") + built), qPrintable(done.errors));
+        QVERIFY(QDir(out).entryList({QStringLiteral("*.deb")}, QDir::Files).isEmpty());
     }
 
     void files_data()

@@ -20,6 +20,12 @@ void pause(int ms)
 
 } // namespace
 
+int ProgramDriver::waitMs(int ms)
+{
+    static const int factor = qMax(1, qEnvironmentVariableIntValue("VERODESK_WAIT_FACTOR"));
+    return ms * factor;
+}
+
 ProgramDriver::ProgramDriver(const QStringList &languages)
     : m_dir(QDir::tempPath() + QStringLiteral("/verodesk-program-XXXXXX"))
 {
@@ -75,7 +81,7 @@ QProcess *ProgramDriver::start(const QStringList &arguments)
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setWorkingDirectory(m_dir.path());
     process->start(QStringLiteral(VERODESK_BINARY), arguments);
-    process->waitForStarted(10000);
+    process->waitForStarted(waitMs(10000));
     m_processes.push_back(std::move(process));
     return m_processes.back().get();
 }
@@ -84,6 +90,7 @@ QString ProgramDriver::run(const QString &program, const QStringList &arguments,
                            int timeoutMs)
 {
     QProcess process;
+    timeoutMs = waitMs(timeoutMs);
     process.start(program, arguments);
     const bool finished = process.waitForStarted(timeoutMs) && process.waitForFinished(timeoutMs);
     if (ok)
@@ -95,7 +102,7 @@ QString ProgramDriver::run(const QString &program, const QStringList &arguments,
 
 QString ProgramDriver::waitForWindow(const QString &titleRegExp, int timeoutMs) const
 {
-    const QDeadlineTimer deadline(timeoutMs);
+    const QDeadlineTimer deadline(waitMs(timeoutMs));
     do {
         bool ok = false;
         const QString out = run(QStringLiteral("xdotool"),
@@ -117,7 +124,7 @@ bool ProgramDriver::isWindowVisible(const QString &titleRegExp) const
 
 bool ProgramDriver::waitForWindowGone(const QString &titleRegExp, int timeoutMs) const
 {
-    const QDeadlineTimer deadline(timeoutMs);
+    const QDeadlineTimer deadline(waitMs(timeoutMs));
     do {
         if (!isWindowVisible(titleRegExp))
             return true;
@@ -203,7 +210,7 @@ QImage ProgramDriver::screenshot(const QString &path) const
 
 QImage ProgramDriver::waitForStillScreen(int timeoutMs) const
 {
-    const QDeadlineTimer deadline(timeoutMs);
+    const QDeadlineTimer deadline(waitMs(timeoutMs));
     QImage previous = screenshot();
     while (!deadline.hasExpired()) {
         pause(200);
@@ -219,7 +226,7 @@ bool ProgramDriver::waitForExit(QProcess *process, int timeoutMs)
 {
     if (!process)
         return false;
-    return process->state() == QProcess::NotRunning || process->waitForFinished(timeoutMs);
+    return process->state() == QProcess::NotRunning || process->waitForFinished(waitMs(timeoutMs));
 }
 
 void ProgramDriver::stop()
@@ -228,9 +235,9 @@ void ProgramDriver::stop()
         if (process->state() == QProcess::NotRunning)
             continue;
         process->terminate();
-        if (!process->waitForFinished(5000)) {
+        if (!process->waitForFinished(waitMs(5000))) {
             process->kill();
-            process->waitForFinished(5000);
+            process->waitForFinished(waitMs(5000));
         }
     }
 }

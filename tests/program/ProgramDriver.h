@@ -64,6 +64,11 @@ public:
     static QString run(const QString &program, const QStringList &arguments, bool *ok = nullptr,
                        int timeoutMs = 20000);
 
+    // A wait of the given length on this machine: longer by the whole factor
+    // VERODESK_WAIT_FACTOR (an emulated run sets it), else unchanged. Every
+    // wait above goes through it.
+    static int waitMs(int ms);
+
 private:
     QPoint toScreen(int designX, int designY) const;
 

@@ -87,7 +87,7 @@ QImage grabScreen()
 
 QImage waitForStillScreen(int timeoutMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
+    const QDeadlineTimer deadline(ProgramDriver::waitMs(timeoutMs));
     QImage previous = grabScreen();
     while (!deadline.hasExpired()) {
         pause(150);
@@ -103,7 +103,7 @@ bool waitForScreen(const ProgramDriver &driver, const std::function<bool(const Q
                    int timeoutMs, QImage *last)
 {
     Q_UNUSED(driver)
-    const QDeadlineTimer deadline(timeoutMs);
+    const QDeadlineTimer deadline(ProgramDriver::waitMs(timeoutMs));
     for (;;) {
         const QImage screen = grabScreen();
         if (last)
@@ -360,7 +360,7 @@ QString waitForWindowSized(const ProgramDriver &driver, const QString &titleRegE
                            const QSize &size, int timeoutMs, const QString &field)
 {
     Q_UNUSED(driver)
-    const QDeadlineTimer deadline(timeoutMs);
+    const QDeadlineTimer deadline(ProgramDriver::waitMs(timeoutMs));
     for (;;) {
         for (const QString &id : windows(titleRegExp, field))
             if (windowGeometry(id).size() == size)
