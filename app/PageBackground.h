@@ -1,10 +1,7 @@
 #pragma once
 
-#include <QImage>
 #include <QPixmap>
 #include <QRect>
-
-#include <future>
 
 class QPainter;
 
@@ -13,11 +10,6 @@ class QPainter;
 namespace PageBackground
 {
 
-// Starts decoding the picture on a worker thread; the first picture() takes
-// it. The future lets another thread wait for the decoded picture too; it is
-// empty where the picture is decoded or being decoded already.
-std::shared_future<QImage> decodeAhead();
-
 // The picture at its own size.
 const QPixmap &picture();
 
@@ -25,8 +17,6 @@ const QPixmap &picture();
 // the painter's current hints; returns the rectangle it covers (empty when
 // the picture could not be read).
 QRect paintPicture(QPainter &painter, float fx, float fy);
-// The same with the picture given, for a painter on another thread.
-QRect paintPicture(QPainter &painter, const QImage &picture, float fx, float fy);
 
 // White at 50/255 across the given width, bandHeight design units high.
 void paintBand(QPainter &painter, int width, float fy, int bandHeight);

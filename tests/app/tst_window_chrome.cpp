@@ -90,10 +90,8 @@ void TestWindowChrome::dragEndsOnRelease()
 
 void TestWindowChrome::backgroundIsDecodedOnceAndKept()
 {
-    PageBackground::decodeAhead();
     const QPixmap &first = PageBackground::picture();
     QVERIFY(!first.isNull());
-    PageBackground::decodeAhead();
     const QPixmap &second = PageBackground::picture();
     QCOMPARE(&second, &first);
     QCOMPARE(second.cacheKey(), first.cacheKey());
