@@ -1,6 +1,7 @@
 #include "app/PageBackground.h"
 
 #include <QCoreApplication>
+#include <QImageReader>
 #include <QPainter>
 
 namespace {
@@ -8,6 +9,8 @@ namespace {
 const char kPicture[] = ":/UI/homePage/background.jpg";
 
 struct Store {
+    QSize full; // the picture's own size
+    QSize size; // as drawn
     QPixmap pixmap;
     bool loaded = false;
 };
@@ -21,30 +24,36 @@ Store &store()
 // Pixmaps must not outlive the application object.
 void release()
 {
-    store().pixmap = QPixmap();
-    store().loaded = false;
+    store() = Store();
 }
 
 } // namespace
 
-const QPixmap &PageBackground::picture()
+const QPixmap &PageBackground::picture(float fx, float fy)
 {
     Store &s = store();
     if (!s.loaded) {
         s.loaded = true;
-        s.pixmap.load(QString::fromLatin1(kPicture));
+        s.full = QImageReader(QString::fromLatin1(kPicture)).size();
         qAddPostRoutine(release);
+    }
+    const QSize drawn(int(float(s.full.width()) * fx), int(float(s.full.height()) * fy));
+    if (s.size != drawn) {
+        s.size = drawn;
+        QImageReader reader(QString::fromLatin1(kPicture));
+        // A smaller screen decodes fewer pixels: the JPEG decoder scales as it goes.
+        if (drawn != s.full)
+            reader.setScaledSize(drawn);
+        s.pixmap = QPixmap::fromImage(reader.read());
     }
     return s.pixmap;
 }
 
 QRect PageBackground::paintPicture(QPainter &painter, float fx, float fy)
 {
-    const QPixmap &background = picture();
-    const QRect target(0, 0, int(float(background.width()) * fx),
-                       int(float(background.height()) * fy));
-    painter.drawPixmap(target, background);
-    return background.isNull() ? QRect() : target;
+    const QPixmap &background = picture(fx, fy);
+    painter.drawPixmap(0, 0, background);
+    return background.isNull() ? QRect() : background.rect();
 }
 
 void PageBackground::paintBand(QPainter &painter, int width, float fy, int bandHeight)
