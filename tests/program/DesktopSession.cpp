@@ -1,0 +1,116 @@
+#include "DesktopSession.h"
+#include "RoadSupport.h"
+#include "TestSupport.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QThread>
+
+namespace {
+
+// lxpanel's profile: a panel along the top as on the Pi, with nothing that
+// changes by itself (no clock), so that screenshots are still.
+const char kPanelProfile[] = R"(Global {
+    edge=top
+    align=left
+    margin=0
+    widthtype=percent
+    width=100
+    height=36
+    transparent=0
+    background=0
+    setdocktype=1
+    setpartialstrut=1
+    iconsize=32
+}
+Plugin {
+    type=space
+    expand=1
+}
+Plugin {
+    type=tray
+}
+)";
+
+} // namespace
+
+X11Desktop::X11Desktop(ProgramDriver &driver) : m_driver(driver)
+{
+    m_driver.setEnvironment(QStringLiteral("XDG_CONFIG_HOME"),
+                            m_driver.homeDir() + QStringLiteral("/.config"));
+}
+
+X11Desktop::~X11Desktop() { stop(); }
+
+bool X11Desktop::start()
+{
+    const QString profile = m_driver.homeDir() + QStringLiteral("/.config/lxpanel/verodesk/panels");
+    if (!QDir().mkpath(profile)
+        || !TestSupport::writeFile(profile + QStringLiteral("/panel"), kPanelProfile))
+        return false;
+    const auto launch = [this](const QString &program, const QStringList &arguments) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(m_driver.environment());
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setWorkingDirectory(m_driver.homeDir());
+        process->start(program, arguments);
+        const bool started = process->waitForStarted(ProgramDriver::waitMs(10000));
+        m_processes.push_back(std::move(process));
+        return started;
+    };
+    if (!launch(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}))
+        return false;
+    // The window manager is up once it names itself on the root window.
+    const QDeadlineTimer deadline(ProgramDriver::waitMs(20000));
+    bool managed = false;
+    while (!managed && !deadline.hasExpired()) {
+        bool ok = false;
+        const QString out = ProgramDriver::run(
+            QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
+            &ok);
+        managed = ok && out.contains(QStringLiteral("window id"));
+        if (!managed)
+            QThread::msleep(50);
+    }
+    if (!managed || !launch(QStringLiteral("lxpanel"), {QStringLiteral("--profile"), QStringLiteral("verodesk")}))
+        return false;
+    const QString panel = m_driver.waitForWindow(QStringLiteral("^panel$"));
+    return !panel.isEmpty() && Road::windowGeometry(panel) == kPanel;
+}
+
+void X11Desktop::stop()
+{
+    for (auto it = m_processes.rbegin(); it != m_processes.rend(); ++it) {
+        QProcess &process = **it;
+        if (process.state() == QProcess::NotRunning)
+            continue;
+        process.terminate();
+        if (!process.waitForFinished(ProgramDriver::waitMs(5000))) {
+            process.kill();
+            process.waitForFinished(ProgramDriver::waitMs(5000));
+        }
+    }
+    m_processes.clear();
+}
+
+QString X11Desktop::waitForTrayIcon(qint64 programPid) const
+{
+    const QDeadlineTimer deadline(ProgramDriver::waitMs(20000));
+    do {
+        bool ok = false;
+        const QString out = ProgramDriver::run(
+            QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+             QString::number(programPid)},
+            &ok);
+        for (const QString &id : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            // Embedded in the tray: a small window inside the panel.
+            const QRect r = Road::windowGeometry(id);
+            if (r.isValid() && kPanel.contains(r) && r.width() <= kPanel.height() * 2)
+                return id.trimmed();
+        }
+        QThread::msleep(50);
+    } while (!deadline.hasExpired());
+    return QString();
+}
