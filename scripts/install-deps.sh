@@ -27,6 +27,8 @@ packages=(
     openbox lxpanel weston xwayland
     # How the X11 session runs autostart entries (openbox-xdg-autostart).
     python3-xdg
+    # Qt programs as native Wayland clients.
+    qtwayland5
 )
 # The bundled fonts come from the npm registry (scripts/fetch-fonts.sh).
 command -v npm >/dev/null || packages+=(npm)

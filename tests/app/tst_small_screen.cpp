@@ -87,9 +87,15 @@ QStringList placementProblems(QWidget *window)
 {
     QStringList problems;
     const QRect screen = screenRect();
+    // On Wayland the compositor places the windows and draws or asks for
+    // their decorations: a client knows neither, so only its own size counts.
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (wayland && (window->width() > screen.width() || window->height() > screen.height()))
+        problems << QStringLiteral("window %1 of %2x%3").arg(window->objectName())
+                        .arg(window->width()).arg(window->height());
     // Without a window manager a full-screen window keeps its own size; what
     // it shows must still be on the screen.
-    if (!window->isFullScreen() && !screen.contains(window->frameGeometry()))
+    if (!wayland && !window->isFullScreen() && !screen.contains(window->frameGeometry()))
         problems << QStringLiteral("window %1 at %2,%3 %4x%5")
                         .arg(window->objectName())
                         .arg(window->frameGeometry().x())

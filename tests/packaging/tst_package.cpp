@@ -161,7 +161,9 @@ private slots:
         QVERIFY(dynamic.contains(QStringLiteral("[libQt5Network.so.5]")));
         const QString symbols = run(QStringLiteral("nm"), {"-D", "--defined-only", program}, &ok);
         QVERIFY(ok);
-        const QStringList linkerSymbols = {"__bss_start", "_edata", "_end", "_IO_stdin_used"};
+        // The GNU linker's own; it adds the last four on ARM.
+        const QStringList linkerSymbols = {"__bss_start", "_edata", "_end", "_IO_stdin_used",
+                                           "__bss_start__", "__bss_end__", "_bss_end__", "__end__"};
         for (const QString &line : symbols.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QStringList fields = line.simplified().split(QLatin1Char(' '));
             QVERIFY2(fields.size() == 3, qPrintable(line));

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QThread>
 
 namespace {
@@ -33,6 +34,23 @@ Plugin {
 )";
 
 } // namespace
+
+QString installLauncher(const QString &folder)
+{
+    const QString bin = folder + QStringLiteral("/bin");
+    const QString installed = QStringLiteral("/usr/local/sbin/Verodesk");
+    QString launcher = QString::fromUtf8(
+        TestSupport::readAll(QStringLiteral(VERODESK_SOURCE_TREE "/packaging/verodesk-start")));
+    if (!launcher.contains(installed) || !QDir().mkpath(bin))
+        return QString();
+    launcher.replace(installed, folder + QStringLiteral("/sbin/Verodesk"));
+    const QString script = bin + QStringLiteral("/verodesk-start");
+    if (!TestSupport::writeFile(script, launcher.toUtf8())
+        || !QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+        || !QFile::link(QStringLiteral(VERODESK_BINARY_PATH), bin + QStringLiteral("/Verodesk")))
+        return QString();
+    return bin;
+}
 
 X11Desktop::X11Desktop(ProgramDriver &driver) : m_driver(driver)
 {

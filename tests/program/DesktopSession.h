@@ -9,6 +9,11 @@
 #include <memory>
 #include <vector>
 
+// Puts the packaged launcher, verodesk-start, into folder/bin beside a link
+// to the built program, with its update path moved to folder/sbin (where
+// nothing is installed). Returns the bin folder, or empty.
+QString installLauncher(const QString &folder);
+
 // The X11 desktop of Raspberry Pi OS on the test's display: openbox as the
 // window manager and lxpanel with a panel along the top that holds a
 // system tray. Started with the driver's environment and stopped with it.

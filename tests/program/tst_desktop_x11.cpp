@@ -134,18 +134,8 @@ private slots:
 
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        // The packaged launcher beside the program, its update path moved
-        // into the temporary folder (where nothing is installed).
-        const QString bin = dir.filePath(QStringLiteral("bin"));
-        QVERIFY(QDir().mkpath(bin));
-        QString launcher = QString::fromUtf8(TestSupport::readAll(
-            QStringLiteral(VERODESK_SOURCE_TREE "/packaging/verodesk-start")));
-        QVERIFY(launcher.contains(QStringLiteral("/usr/local/sbin/Verodesk")));
-        launcher.replace(QStringLiteral("/usr/local/sbin/Verodesk"), dir.filePath(QStringLiteral("sbin/Verodesk")));
-        QVERIFY(TestSupport::writeFile(bin + QStringLiteral("/verodesk-start"), launcher.toUtf8()));
-        QVERIFY(QFile::setPermissions(bin + QStringLiteral("/verodesk-start"),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        QVERIFY(QFile::link(QStringLiteral(VERODESK_BINARY_PATH), bin + QStringLiteral("/Verodesk")));
+        const QString bin = installLauncher(dir.path());
+        QVERIFY(!bin.isEmpty());
         const QString autostart = dir.filePath(QStringLiteral("xdg/autostart"));
         QVERIFY(QDir().mkpath(autostart));
         QVERIFY(QFile::copy(QStringLiteral(VERODESK_SOURCE_TREE "/packaging/verodesk-autostart.desktop"),
