@@ -55,7 +55,9 @@ if [ -n "$arch" ] && [ "$arch" != "$native" ]; then
                qtbase5-dev:"$arch" libqt5svg5-dev:"$arch" libqt5sql5-sqlite:"$arch"
                qttools5-dev:"$arch" libargon2-dev:"$arch"
                # The sanitizer run-time libraries the fuzz replay loads.
-               libasan8:"$arch" libubsan1:"$arch")
+               libasan8:"$arch" libubsan1:"$arch"
+               # The Wayland platform of the emulated Wayland tests.
+               qtwayland5:"$arch")
 fi
 
 missing=()

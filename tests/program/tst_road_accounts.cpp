@@ -36,9 +36,15 @@ private slots:
         QVERIFY(driver.makeSampleCourse());
         QProcess *program = driver.start();
         QVERIFY(!driver.waitForHomePage().isEmpty());
-        QImage screen = Road::waitForStillScreen();
-        QVERIFY2(nameLabelReads(screen, QStringLiteral("Please Login!")),
+        // The label may be painted after the window maps (slowly when emulated).
+        QImage screen;
+        QVERIFY2(Road::waitForScreen(driver,
+                                     [](const QImage &s) {
+                                         return nameLabelReads(s, QStringLiteral("Please Login!"));
+                                     },
+                                     10000, &screen),
                  qPrintable(QString::number(Road::whiteInkWidth(screen, kNameLabel))));
+        screen = Road::waitForStillScreen();
         const QImage loggedOutButton = screen.copy(kAccountButton);
 
         // The tile asks for a login first; the panel registers the learner.

@@ -65,6 +65,9 @@ private slots:
         const QSet<QString> qtThreads = {QStringLiteral("QXcbEventQueue"),
                                          QStringLiteral("QDBusConnection"),
                                          QStringLiteral("Thread (pooled)")};
+        // qemu-user runs one thread of its own (its RCU thread) in an
+        // emulated program, named after the program.
+        int emulatorThreads = qEnvironmentVariableIsSet("VERODESK_EMULATED") ? 1 : 0;
         const QDir tasks(QStringLiteral("/proc/%1/task").arg(program->processId()));
         const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QVERIFY(!ids.isEmpty());
@@ -74,6 +77,8 @@ private slots:
                     .trimmed();
             if (id == QString::number(program->processId()))
                 QCOMPARE(name, QStringLiteral("Verodesk"));
+            else if (name == QLatin1String("Verodesk") && emulatorThreads > 0)
+                --emulatorThreads;
             else
                 QVERIFY2(qtThreads.contains(name), qPrintable(name));
         }
