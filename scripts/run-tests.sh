@@ -13,7 +13,7 @@ if [ "${1:-}" = "--arch" ]; then
     shift 2
     [ "$arch" = "$(dpkg --print-architecture)" ] && arch=""
 fi
-build="${VERODESK_TEST_BUILD_DIR:-$here/build-tests${arch:+-$arch}}"
+build="${VERODESK_TEST_BUILD_DIR:-$here/build-tests}${arch:+-$arch}"
 "$here/scripts/install-deps.sh" ${arch:+--arch "$arch"}
 "$here/scripts/fetch-fonts.sh"
 # Unoptimised and without debug information: it halves the build on a

@@ -13,7 +13,9 @@ command -v Xwayland >/dev/null || { echo "Xwayland is not installed" >&2; exit 1
 runtime="$(mktemp -d)"
 chmod 700 "$runtime"
 socket="verodesk-$$"
-XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --xwayland \
+# Pixman draws the output (the headless default draws nothing), and --debug
+# lets weston-screenshooter read it.
+XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --use-pixman --debug --xwayland \
     --width="${size%x*}" --height="${size#*x}" --socket="$socket" --idle-time=0 \
     --log="$runtime/weston.log" >/dev/null 2>&1 &
 weston_pid=$!

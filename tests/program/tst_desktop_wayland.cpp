@@ -3,9 +3,12 @@
 #include "RoadSupport.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <functional>
 
 namespace {
 
@@ -18,6 +21,51 @@ int colourCount(const QImage &image)
         for (int x = 0; x < image.width(); x += 29)
             colours.insert(image.pixel(x, y));
     return colours.size();
+}
+
+// Share of the pixels that are alike in both pictures of one size (the
+// compositor's output differs from a window's picture by a shade or two).
+double sameShare(const QImage &a, const QImage &b)
+{
+    if (a.isNull() || a.size() != b.size())
+        return 0;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    qint64 same = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col)
+            same += Road::isNear(x.pixel(col, row), y.pixel(col, row), 6);
+    return double(same) / (qint64(x.width()) * x.height());
+}
+
+// What the compositor shows, read with weston-screenshooter.
+QImage compositorOutput()
+{
+    QTemporaryDir dir;
+    QProcess shooter;
+    shooter.setWorkingDirectory(dir.path());
+    shooter.start(QStringLiteral("weston-screenshooter"), QStringList());
+    if (!shooter.waitForFinished(ProgramDriver::waitMs(10000))) {
+        shooter.kill();
+        shooter.waitForFinished();
+        return QImage();
+    }
+    const QStringList shots = QDir(dir.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+    return shots.size() == 1 ? QImage(dir.filePath(shots.first())) : QImage();
+}
+
+// Takes the compositor's output until the test holds or the time is up.
+QImage waitForOutput(const std::function<bool(const QImage &)> &test)
+{
+    QImage output;
+    const QDeadlineTimer deadline(ProgramDriver::waitMs(15000));
+    do {
+        output = compositorOutput();
+        if (!output.isNull() && test(output))
+            break;
+        QTest::qWait(100);
+    } while (!deadline.hasExpired());
+    return output;
 }
 
 // The surroundings a Wayland desktop session gives the programs it starts:
@@ -37,11 +85,29 @@ class TestDesktopWayland : public QObject
 {
     Q_OBJECT
 
+    QImage m_desktop; // the compositor's output with no program
+
 private slots:
     void initTestCase()
     {
         QVERIFY2(!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"), "runs inside scripts/with-weston.sh");
         QVERIFY(!qEnvironmentVariableIsEmpty("DISPLAY"));
+        // Once the desktop shell has drawn its background and panel.
+        QImage previous;
+        m_desktop = waitForOutput([&previous](const QImage &o) {
+            const bool still = sameShare(o, previous) > 0.999;
+            previous = o;
+            return still;
+        });
+        QCOMPARE(m_desktop.size(), kScreen.size());
+    }
+
+    // Each test starts on the empty desktop (the last one's program gone).
+    void init()
+    {
+        const QImage output =
+            waitForOutput([this](const QImage &o) { return sameShare(o, m_desktop) > 0.98; });
+        QVERIFY(sameShare(output, m_desktop) > 0.98); // the panel's clock may have moved on
     }
 
     // verodesk-start runs it through XWayland, where it covers the screen.
@@ -80,6 +146,10 @@ private slots:
         }
         QCOMPARE(page.size(), kScreen.size());
         QVERIFY(colourCount(page) > 20); // a painted page
+        // The compositor shows that page over the whole output, its panel too.
+        const QImage output =
+            waitForOutput([&page](const QImage &o) { return sameShare(o, page) > 0.99; });
+        QVERIFY2(sameShare(output, page) > 0.99, qPrintable(QString::number(sameShare(output, page))));
         QCOMPARE(program.state(), QProcess::Running);
     }
 
@@ -91,9 +161,14 @@ private slots:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
         // The client's side of the protocol, to see what it asks the compositor.
         env.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+        // Into a file: the trace is long, and a full pipe would stop the program.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString traceFile = dir.filePath(QStringLiteral("trace"));
         QProcess program;
         program.setProcessEnvironment(env);
         program.setStandardOutputFile(QProcess::nullDevice());
+        program.setStandardErrorFile(traceFile);
         program.start(QStringLiteral(VERODESK_BINARY_PATH), QStringList());
         QVERIFY(program.waitForStarted(ProgramDriver::waitMs(10000)));
         const auto stop = qScopeGuard([&program] {
@@ -110,14 +185,19 @@ private slots:
         bool shown = false;
         QDeadlineTimer deadline(ProgramDriver::waitMs(30000));
         while (!shown && program.state() == QProcess::Running && !deadline.hasExpired()) {
-            program.waitForReadyRead(100);
-            trace += program.readAllStandardError();
+            QTest::qWait(100);
+            trace = TestSupport::readAll(traceFile);
             const QString text = QString::fromUtf8(trace);
             const QRegularExpressionMatch title = titled.match(text);
             shown = title.hasMatch() && attached.match(text, title.capturedEnd()).hasMatch();
         }
         QVERIFY2(shown, trace.right(2000).constData());
         QVERIFY(driver.waitForHomePage(0).isEmpty()); // not on XWayland
+        // It covers the output with a painted page.
+        const QImage output =
+            waitForOutput([this](const QImage &o) { return sameShare(o, m_desktop) < 0.1; });
+        QVERIFY(sameShare(output, m_desktop) < 0.1);
+        QVERIFY(colourCount(output) > 20);
         QCOMPARE(program.state(), QProcess::Running);
     }
 };
