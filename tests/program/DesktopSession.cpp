@@ -79,22 +79,29 @@ bool X11Desktop::start()
     };
     if (!launch(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}))
         return false;
-    // The window manager is up once it names itself on the root window.
+    // The window manager is up once the window it names on the root window
+    // exists and is openbox's (a stopped one's name may linger there).
     const QDeadlineTimer deadline(ProgramDriver::waitMs(20000));
     bool managed = false;
     while (!managed && !deadline.hasExpired()) {
         bool ok = false;
-        const QString out = ProgramDriver::run(
+        const QString root = ProgramDriver::run(
             QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
             &ok);
-        managed = ok && out.contains(QStringLiteral("window id"));
+        const QString id = root.section(QLatin1Char('#'), 1).trimmed();
+        if (ok && !id.isEmpty()) {
+            const QString name = ProgramDriver::run(
+                QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_NAME")}, &ok);
+            managed = ok && name.contains(QStringLiteral("\"Openbox\""));
+        }
         if (!managed)
             QThread::msleep(50);
     }
     if (!managed || !launch(QStringLiteral("lxpanel"), {QStringLiteral("--profile"), QStringLiteral("verodesk")}))
         return false;
-    const QString panel = m_driver.waitForWindow(QStringLiteral("^panel$"));
-    return !panel.isEmpty() && Road::windowGeometry(panel) == kPanel;
+    // Managed and along the top.
+    return !Road::waitForWindowSized(m_driver, QStringLiteral("^panel$"), kPanel.size()).isEmpty()
+        && Road::windowGeometry(m_driver.waitForWindow(QStringLiteral("^panel$"))) == kPanel;
 }
 
 void X11Desktop::stop()

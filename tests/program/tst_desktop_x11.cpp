@@ -63,10 +63,15 @@ private slots:
         const QString home = driver.waitForHomePage();
         QVERIFY(!home.isEmpty());
         QCOMPARE(Road::windowGeometry(home), kScreen);
-        // The page covers the panel too: the screen is the bare server's.
-        QImage screen = stillScreen();
-        QVERIFY2(sameShare(screen, bare, X11Desktop::kPanel) > 0.99, qPrintable(Road::describeWindows()));
-        QVERIFY(sameShare(screen, bare, kScreen) > 0.99);
+        // The page covers the panel too: the screen becomes the bare server's.
+        QImage screen;
+        QVERIFY2(Road::waitForScreen(driver,
+                                     [&bare](const QImage &s) {
+                                         return sameShare(s, bare, X11Desktop::kPanel) > 0.99
+                                             && sameShare(s, bare, kScreen) > 0.99;
+                                     },
+                                     10000, &screen),
+                 qPrintable(Road::describeWindows()));
         QVERIFY(sameShare(screen, panelOnly, X11Desktop::kPanel) < 0.5);
 
         // The tray icon is in the panel's tray, under the page for now.
@@ -77,9 +82,10 @@ private slots:
         QVERIFY(Road::press(driver, kDesktopButton));
         QVERIFY(driver.waitForWindowGone(QStringLiteral("^home$")));
         // The panel is back in view (left of the tray, which now holds the icon).
-        screen = stillScreen();
-        QVERIFY(sameShare(screen, panelOnly, QRect(0, 0, icon.left(), X11Desktop::kPanel.height()))
-                > 0.99);
+        const QRect panelLeft(0, 0, icon.left(), X11Desktop::kPanel.height());
+        QVERIFY(Road::waitForScreen(driver, [&](const QImage &s) {
+            return sameShare(s, panelOnly, panelLeft) > 0.99;
+        }));
         QCOMPARE(program->state(), QProcess::Running);
 
         // A click on the tray icon brings the page back over everything.
@@ -92,8 +98,9 @@ private slots:
         QVERIFY(ok);
         QCOMPARE(driver.waitForHomePage(), home);
         QCOMPARE(Road::windowGeometry(home), kScreen);
-        QTRY_VERIFY_WITH_TIMEOUT(sameShare(stillScreen(), bare, X11Desktop::kPanel) > 0.99,
-                                 ProgramDriver::waitMs(10000));
+        QVERIFY(Road::waitForScreen(driver, [&bare](const QImage &s) {
+            return sameShare(s, bare, X11Desktop::kPanel) > 0.99;
+        }));
     }
 
     // Lesson windows place themselves; the window manager keeps them where
