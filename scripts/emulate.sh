@@ -49,7 +49,7 @@ switch_off() {
     fi
 }
 trap switch_off EXIT
-update-binfmts --enable "$entry" >/dev/null
+update-binfmts --enable "$entry" >/dev/null 2>&1 || true
 grep -qx enabled "$binfmt/$entry" || { echo "emulate.sh: $entry could not be switched on" >&2; exit 1; }
 
 # The run: its own PID namespace (and /proc to match); its exit status is
