@@ -10,7 +10,7 @@ packages=(
     libargon2-dev
     xvfb xauth x11-utils xdotool imagemagick
     unzip python3 psmisc openssl
-    fonts-dejavu-core fonts-noto-cjk fonts-roboto-unhinted
+    fontconfig fonts-dejavu-core fonts-noto-cjk fonts-roboto-unhinted
     # The package test builds the package: dpkg-shlibdeps and file.
     dpkg-dev file
 )
