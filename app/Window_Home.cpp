@@ -11,6 +11,7 @@
 #include "app/PageBackground.h"
 #include "app/PaintMemory.h"
 #include "app/PixmapsAhead.h"
+#include "app/SaveNotice.h"
 #include "app/Settings.h"
 #include "app/Translation.h"
 #include "app/Version.h"
@@ -101,6 +102,9 @@ const QColor kPanelBorder(147, 233, 255, 255);
 // The colour of every pixel of the dimming picture "black.png".
 const QColor kDimming(0, 0, 0, 150);
 constexpr int kTutorialDelayMs = 1000;
+// How soon the database start-up is tried again while another program
+// holds the database.
+constexpr int kDatabaseRetryMs = 3000;
 
 // What the page paints beneath its widgets: the picture, the two panels and
 // the band across the top. drawPicture draws the picture and returns what it
@@ -467,11 +471,20 @@ void HomePage::startDatabase()
 {
     if (m_databaseStarted)
         return;
-    m_databaseStarted = true;
-    m_db.OpenDB();
-    DatabaseGuard::checkAtStartup(m_db);
-    m_db.CreatAccountTable();
-    m_db.CreateSubjectTable();
+    API_MySQLite::setSaveFailedHandler(&SaveNotice::showSaveFailed);
+    if (DatabaseGuard::startUp(m_db)) {
+        m_databaseStarted = true;
+        return;
+    }
+    // Another program holds the database: the page goes on, and the work is
+    // tried again in a while.
+    if (!m_databaseRetryPending) {
+        m_databaseRetryPending = true;
+        QTimer::singleShot(kDatabaseRetryMs, this, [this] {
+            m_databaseRetryPending = false;
+            startDatabase();
+        });
+    }
 }
 
 void HomePage::showEvent(QShowEvent *event)
