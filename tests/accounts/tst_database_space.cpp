@@ -1,6 +1,6 @@
 #include "DatabaseFixture.h"
+#include "SmallDisk.h"
 #include "SqlFile.h"
-#include "TestSupport.h"
 
 #include "accounts/API_MySQLite.h"
 #include "accounts/DatabaseGuard.h"
@@ -10,16 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
 // The learner database on a small, full or nearly full file system: a tmpfs
-// mounted over the database folder in a mount namespace of the test's own,
-// which nobody else sees and which goes with the process.
+// over the database folder, in a mount namespace of the test's own.
 using namespace DatabaseFixture;
 
 namespace
@@ -29,98 +21,8 @@ const QString kKim = QStringLiteral("kim");
 const QString kLea = QStringLiteral("lea");
 constexpr qint64 kMiB = qint64(1) << 20;
 
-QString g_noNamespace; // why there is none, when there is none
-
-bool writeProcFile(const char *path, const QByteArray &content)
-{
-    QFile file(QString::fromLatin1(path));
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-// Must run while the process has one thread: before the application object.
-void enterMountNamespace()
-{
-    const uid_t uid = ::geteuid();
-    const gid_t gid = ::getegid();
-    const int flags = uid == 0 ? CLONE_NEWNS : CLONE_NEWNS | CLONE_NEWUSER;
-    if (::unshare(flags) != 0) {
-        g_noNamespace = QStringLiteral("unshare: ") + QString::fromLocal8Bit(std::strerror(errno));
-        return;
-    }
-    if (uid != 0 &&
-        (!writeProcFile("/proc/self/setgroups", "deny") ||
-         !writeProcFile("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
-         !writeProcFile("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))) {
-        g_noNamespace = QStringLiteral("cannot map the user into the namespace");
-        return;
-    }
-    // Nothing mounted here may reach the machine's own mount table.
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        g_noNamespace = QStringLiteral("mount --make-rprivate: ") +
-                        QString::fromLocal8Bit(std::strerror(errno));
-}
-
-qint64 freeBytes(const QString &folder)
-{
-    struct statvfs info;
-    if (::statvfs(QFile::encodeName(folder).constData(), &info) != 0)
-        return -1;
-    return qint64(info.f_bavail) * qint64(info.f_frsize);
-}
-
-// A tmpfs of `size` bytes over the database folder while it lives.
-class SmallDisk
-{
-public:
-    explicit SmallDisk(qint64 size)
-    {
-        API_MySQLite().CloseDB();
-        const QByteArray options = "size=" + QByteArray::number(size) + ",mode=0700";
-        m_mounted = ::mount("tmpfs", QFile::encodeName(Settings::sqliteDir()).constData(),
-                            "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
-    }
-    ~SmallDisk()
-    {
-        API_MySQLite().CloseDB();
-        if (m_mounted)
-            ::umount2(QFile::encodeName(Settings::sqliteDir()).constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk &) = delete;
-    SmallDisk &operator=(const SmallDisk &) = delete;
-
-    bool isMounted() const { return m_mounted; }
-
-    // Fills the disk with a file of its own until at most `left` bytes are free.
-    bool leaveFree(qint64 left)
-    {
-        const qint64 fill = freeBytes(Settings::sqliteDir()) - left;
-        if (fill <= 0)
-            return true;
-        QFile filler(Settings::sqliteDir() + QStringLiteral("filler-%1").arg(m_fillers++));
-        if (!filler.open(QIODevice::WriteOnly))
-            return false;
-        const QByteArray block(64 * 1024, 'x');
-        for (qint64 written = 0; written < fill;) {
-            const qint64 n = filler.write(block.constData(), qMin<qint64>(block.size(), fill - written));
-            if (n <= 0)
-                break; // full: as good as asked
-            written += n;
-        }
-        filler.close();
-        return freeBytes(Settings::sqliteDir()) <= left;
-    }
-
-    void release()
-    {
-        for (int i = 0; i < m_fillers; ++i)
-            QFile::remove(Settings::sqliteDir() + QStringLiteral("filler-%1").arg(i));
-        m_fillers = 0;
-    }
-
-private:
-    bool m_mounted = false;
-    int m_fillers = 0;
-};
+using TestSupport::freeBytes;
+using TestSupport::SmallDisk;
 
 DatabaseGuard::Outcome startGuarded()
 {
@@ -164,8 +66,9 @@ class TestDatabaseSpace : public QObject
 private slots:
     void initTestCase()
     {
-        if (!g_noNamespace.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("no mount namespace of our own: ") + g_noNamespace));
+        const QString problem = TestSupport::mountNamespaceProblem();
+        if (!problem.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("no mount namespace of our own: ") + problem));
     }
     void init()
     {
@@ -176,7 +79,11 @@ private slots:
             many << QStringLiteral("class_%1").arg(i);
         writeCatalog(QStringLiteral("quorvale"), QStringLiteral("Q1"), QStringLiteral("PPT"), many);
     }
-    void cleanup() { API_MySQLite::setSaveFailedHandler(nullptr); }
+    void cleanup()
+    {
+        API_MySQLite::setSaveFailedHandler(nullptr);
+        API_MySQLite().CloseDB();
+    }
 
     void backupLeavesReserve();
     void restoreWithoutRoomChangesNothing_data();
@@ -186,7 +93,7 @@ private slots:
 
 void TestDatabaseSpace::backupLeavesReserve()
 {
-    SmallDisk disk(32 * kMiB);
+    SmallDisk disk(Settings::sqliteDir(), 32 * kMiB);
     QVERIFY(disk.isMounted());
     startGuarded();
     registerLearner(kKim);
@@ -222,7 +129,7 @@ void TestDatabaseSpace::restoreWithoutRoomChangesNothing_data()
 void TestDatabaseSpace::restoreWithoutRoomChangesNothing()
 {
     QFETCH(bool, damaged);
-    SmallDisk disk(16 * kMiB);
+    SmallDisk disk(Settings::sqliteDir(), 16 * kMiB);
     QVERIFY(disk.isMounted());
     startGuarded();
     registerLearner(kKim);
@@ -258,7 +165,7 @@ void TestDatabaseSpace::restoreWithoutRoomChangesNothing()
     QCOMPARE(fileBytes(Settings::databaseBackupDir() + backups.first()), backupBytes);
     QStringList now = QDir(Settings::sqliteDir()).entryList(QDir::AllEntries | QDir::Hidden |
                                                             QDir::NoDotAndDotDot);
-    now.removeAll(QStringLiteral("filler-0"));
+    now.removeAll(QStringLiteral(".filler-0"));
     QCOMPARE(now, entries);
 
     // The next start with room restores.
@@ -271,7 +178,7 @@ void TestDatabaseSpace::restoreWithoutRoomChangesNothing()
 
 void TestDatabaseSpace::fullDiskSaveFailsAndKeepsWhatWasStored()
 {
-    SmallDisk disk(8 * kMiB);
+    SmallDisk disk(Settings::sqliteDir(), 8 * kMiB);
     QVERIFY(disk.isMounted());
     startGuarded();
     registerLearner(kKim);
@@ -302,14 +209,5 @@ void TestDatabaseSpace::fullDiskSaveFailsAndKeepsWhatWasStored()
     QCOMPARE(TestSupport::SqlFile(Settings::databasePath()).integrity(), QStringLiteral("ok"));
 }
 
-int main(int argc, char *argv[])
-{
-    TestSupport::prepareEnvironment();
-    enterMountNamespace();
-    QCoreApplication app(argc, argv);
-    TestDatabaseSpace test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
-
+VERODESK_TEST_MAIN_WITH_MOUNTS(TestDatabaseSpace)
 #include "tst_database_space.moc"
