@@ -25,9 +25,7 @@ QLabel *makeNotice()
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QStringLiteral(
         "QLabel{color:rgb(255,255,255);background:rgba(200,40,40,230);padding:12px 24px;}"));
-    QFont font = API_MyDataPool::global_font_size_G;
-    font.setPointSize(16);
-    label->setFont(font);
+    label->setFont(QFont(API_MyDataPool::g_fontName, 16));
     auto *timer = new QTimer(label);
     timer->setObjectName(QStringLiteral("saveNoticeTimer"));
     timer->setSingleShot(true);
