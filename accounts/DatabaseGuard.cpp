@@ -90,24 +90,40 @@ qint64 accountCount(const QSqlDatabase &db)
     return query.value(0).toLongLong();
 }
 
-// A backup worth restoring: it passes the check and holds accounts.
-bool isUsableBackup(const QString &path, QString *problem)
+// Opens a backup read-only on a connection of its own for `use`.
+template <typename Use>
+void withBackup(const QString &path, Use use)
 {
     const QString connection = QStringLiteral("verodesk_backup_check");
-    bool usable = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         db.open();
-        if (quickCheck(db, problem) == Check::Sound) {
-            usable = accountCount(db) > 0;
-            if (!usable)
-                *problem = QStringLiteral("no accounts");
-        }
+        use(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
+}
+
+bool hasAccounts(const QString &path)
+{
+    bool found = false;
+    withBackup(path, [&found](const QSqlDatabase &db) { found = accountCount(db) > 0; });
+    return found;
+}
+
+// A backup worth restoring: it passes the check and holds accounts.
+bool isUsableBackup(const QString &path, QString *problem)
+{
+    bool usable = false;
+    withBackup(path, [&](const QSqlDatabase &db) {
+        if (quickCheck(db, problem) != Check::Sound)
+            return;
+        usable = accountCount(db) > 0;
+        if (!usable)
+            *problem = QStringLiteral("no accounts");
+    });
     return usable;
 }
 
@@ -253,10 +269,18 @@ bool backUp(QString *error)
     syncFolder(folder);
     log(QStringLiteral("数据库已备份：") + name);
 
-    // The one just made has the highest number, so it is always kept.
+    // The one just made has the highest number, so it is always kept; of
+    // the others, those without accounts (or unreadable) go first.
     const QList<Backup> all = listBackups();
-    for (int i = DatabaseGuard::kKeptBackups; i < all.size(); ++i)
-        QFile::remove(dir.filePath(all.at(i).name));
+    if (all.size() <= DatabaseGuard::kKeptBackups)
+        return true;
+    QList<Backup> order{all.first()};
+    QList<Backup> spare;
+    for (int i = 1; i < all.size(); ++i)
+        (hasAccounts(dir.filePath(all.at(i).name)) ? order : spare).append(all.at(i));
+    order += spare;
+    for (int i = DatabaseGuard::kKeptBackups; i < order.size(); ++i)
+        QFile::remove(dir.filePath(order.at(i).name));
     return true;
 }
 

@@ -106,6 +106,7 @@ private slots:
     void databaseWithoutAccountsIsRestored_data();
     void databaseWithoutAccountsIsRestored();
     void backupsFollowTheOrderTheyWereMade();
+    void backupsWithoutAccountsGoFirst();
     void clockNamedBackupsAreStillRestored();
     void lockedDatabaseDefersStartUp_data();
     void lockedDatabaseDefersStartUp();
@@ -312,6 +313,35 @@ void TestDatabaseGuard::backupsFollowTheOrderTheyWereMade()
     writeDamaged(QStringLiteral("random bytes"));
     QCOMPARE(startGuarded(), DatabaseGuard::Outcome::Restored);
     QCOMPARE(learnersIn(Settings::databasePath()), QStringList({kKim, kLea}));
+}
+
+void TestDatabaseGuard::backupsWithoutAccountsGoFirst()
+{
+    startGuarded();
+    registerLearner(kKim);
+    API_MySQLite().CloseDB();
+    QCOMPARE(startGuarded(), DatabaseGuard::Outcome::BackedUp);
+    const QString made = DatabaseGuard::backups().first();
+    // Left by an earlier version: the older backup holds the learner, the
+    // two newer ones were made of a database that had lost its accounts.
+    const QString withKim = QStringLiteral("info_laptop-20260101-000000-000.db");
+    const QStringList empties{QStringLiteral("info_laptop-20260103-000000-000.db"),
+                              QStringLiteral("info_laptop-20260102-000000-000.db")};
+    QVERIFY(QFile::rename(backupPath(made), backupPath(withKim)));
+    for (const QString &name : empties) {
+        QVERIFY(QFile::copy(backupPath(withKim), backupPath(name)));
+        const TestSupport::SqlFile file(backupPath(name));
+        QVERIFY(file.exec(QStringLiteral("DELETE FROM account")));
+    }
+
+    API_MySQLite().CloseDB();
+    QCOMPARE(startGuarded(), DatabaseGuard::Outcome::BackedUp);
+    const QString first = DatabaseGuard::backups().first();
+    QCOMPARE(DatabaseGuard::backups(), QStringList({first, empties.at(0), withKim}));
+    API_MySQLite().CloseDB();
+    QCOMPARE(startGuarded(), DatabaseGuard::Outcome::BackedUp);
+    QCOMPARE(DatabaseGuard::backups(),
+             QStringList({DatabaseGuard::backups().first(), first, withKim}));
 }
 
 void TestDatabaseGuard::clockNamedBackupsAreStillRestored()
