@@ -46,10 +46,7 @@ if (subprocess.call(['sudo', 'cp', '--', source, temporary]) == 0
         and subprocess.call(['sudo', 'sync', '--', temporary]) == 0
         and subprocess.call(['sudo', 'mv', '-f', '-T', '--', temporary, target]) == 0):
     subprocess.call(['sudo', 'sync', '--', INSTALL_DIR])
-    try:
-        os.remove(source)
-    except OSError:
-        pass
+    subprocess.call(['sudo', 'rm', '-f', '--', source])
 else:
     subprocess.call(['sudo', 'rm', '-f', '--', temporary])
 

@@ -140,7 +140,7 @@ void TestRestartScript::replacesAndRestarts()
     QCOMPARE(run.installFolder(), QStringList{run.program});
     QVERIFY(!QFile::exists(run.updateDir + run.program));
     // Copied under another name, synced, and renamed into place.
-    QCOMPARE(TestSupport::readAll(run.sudoLog), QByteArray("rm\ncp\nchmod\nsync\nmv\nsync\n"));
+    QCOMPARE(TestSupport::readAll(run.sudoLog), QByteArray("rm\ncp\nchmod\nsync\nmv\nsync\nrm\n"));
 
     QTRY_COMPARE_WITH_TIMEOUT(TestSupport::readAll(run.started), QByteArray("new\n"), 10000);
     QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("PWNED"))));
