@@ -270,14 +270,19 @@ bool backUp(QString *error)
     log(QStringLiteral("数据库已备份：") + name);
 
     // The one just made has the highest number, so it is always kept; of
-    // the others, those without accounts (or unreadable) go first.
+    // the others, those without accounts (or unreadable) go first. Numbered
+    // backups are made only of databases with accounts: only the clock-named
+    // ones of earlier versions need a look.
     const QList<Backup> all = listBackups();
     if (all.size() <= DatabaseGuard::kKeptBackups)
         return true;
     QList<Backup> order{all.first()};
     QList<Backup> spare;
-    for (int i = 1; i < all.size(); ++i)
-        (hasAccounts(dir.filePath(all.at(i).name)) ? order : spare).append(all.at(i));
+    for (int i = 1; i < all.size(); ++i) {
+        const Backup &backup = all.at(i);
+        const bool kept = backup.sequence >= 0 || hasAccounts(dir.filePath(backup.name));
+        (kept ? order : spare).append(backup);
+    }
     order += spare;
     for (int i = DatabaseGuard::kKeptBackups; i < order.size(); ++i)
         QFile::remove(dir.filePath(order.at(i).name));
