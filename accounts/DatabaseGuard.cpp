@@ -358,6 +358,32 @@ bool replaceDatabase(const QString &incoming, QString *movedTo, QString *error)
     return true;
 }
 
+// No restore succeeded, so the backups there were (damaged, without
+// accounts or unreadable) stay, out of reach of the rotation that the new
+// database's backups start.
+void keepUnusableBackups()
+{
+    const QList<Backup> all = listBackups();
+    if (all.isEmpty())
+        return;
+    const QString folder = DatabaseGuard::unusableBackupDir();
+    if (!QDir().mkpath(folder)) {
+        log(QStringLiteral("无法保留不可用的备份：") + folder);
+        return;
+    }
+    const QDir dir(Settings::databaseBackupDir());
+    for (const Backup &backup : all) {
+        QString target = folder + backup.name;
+        for (int n = 1; QFileInfo(target).exists() || QFileInfo(target).isSymLink(); ++n)
+            target = folder + backup.name + QLatin1Char('-') + QString::number(n);
+        QString error;
+        if (renameOver(dir.filePath(backup.name), target, &error))
+            log(QStringLiteral("不可用的备份已保留在：") + target);
+        else
+            log(QStringLiteral("无法保留不可用的备份：") + error);
+    }
+}
+
 DatabaseGuard::Outcome repair(API_MySQLite &db, const QStringList &usable)
 {
     db.CloseDB();
@@ -369,6 +395,7 @@ DatabaseGuard::Outcome repair(API_MySQLite &db, const QStringList &usable)
         }
         log(QStringLiteral("已将损坏的数据库移至：") + movedTo);
         log(QStringLiteral("没有可用的备份，已新建数据库"));
+        keepUnusableBackups();
         db.OpenDB();
         return DatabaseGuard::Outcome::Replaced;
     }
@@ -420,6 +447,11 @@ QString DatabaseGuard::backupName(qint64 sequence)
 {
     return kBackupPrefix + QStringLiteral("%1").arg(sequence, 10, 10, QLatin1Char('0')) +
            kBackupSuffix;
+}
+
+QString DatabaseGuard::unusableBackupDir()
+{
+    return Settings::databaseBackupDir() + QStringLiteral("unusable/");
 }
 
 QString DatabaseGuard::damagedName(const QString &when)

@@ -20,7 +20,8 @@ public:
         BackedUp,      // sound, and a backup was written
         Sound,         // sound, but no backup was written (no accounts, no room, error)
         Restored,      // damaged or emptied: moved aside, a backup put in its place
-        Replaced,      // damaged: moved aside, a new database started (no usable backup)
+        Replaced,      // damaged: moved aside, a new database started (no usable
+                       // backup; those there are moved to unusableBackupDir())
         RestoreFailed, // damaged or emptied, and the backup could not be put in place:
                        // all files as they were, the connection left closed
         Unchecked,     // could not be checked or moved (no file access)
@@ -49,6 +50,9 @@ public:
     static QStringList backups();
     // Name of the backup with this sequence number.
     static QString backupName(qint64 sequence);
+    // Where the backups go that were there when a damaged database had to
+    // be replaced by a new one: kept, and never rotated out.
+    static QString unusableBackupDir();
     // Name beside the database file that a damaged file is moved to.
     static QString damagedName(const QString &stamp);
 };

@@ -103,6 +103,7 @@ private slots:
     void withoutBackupNewDatabaseStarts_data();
     void withoutBackupNewDatabaseStarts();
     void damagedOrUnfinishedBackupIsPassedOver();
+    void unusableBackupsAreKeptWhenReplaced();
     void databaseWithoutAccountsIsRestored_data();
     void databaseWithoutAccountsIsRestored();
     void backupsFollowTheOrderTheyWereMade();
@@ -247,6 +248,33 @@ void TestDatabaseGuard::damagedOrUnfinishedBackupIsPassedOver()
     }
     QCOMPARE(API_MySQLite().InquireDB_question(kKim), QStringLiteral("q"));
     QCOMPARE(API_MySQLite().InquireDB_question(kLea), QStringLiteral("null"));
+}
+
+void TestDatabaseGuard::unusableBackupsAreKeptWhenReplaced()
+{
+    startGuarded();
+    registerLearner(kKim);
+    API_MySQLite().CloseDB();
+    QCOMPARE(startGuarded(), DatabaseGuard::Outcome::BackedUp);
+    const QString made = DatabaseGuard::backups().first();
+    const QByteArray damagedBackup =
+        damage(fileBytes(backupPath(made)), QStringLiteral("zeroed first page"));
+    QVERIFY(TestSupport::writeFile(backupPath(made), damagedBackup));
+
+    writeDamaged(QStringLiteral("random bytes"));
+    QCOMPARE(startGuarded(), DatabaseGuard::Outcome::Replaced);
+    QVERIFY(DatabaseGuard::backups().isEmpty());
+    const QString kept = DatabaseGuard::unusableBackupDir() + made;
+    QCOMPARE(fileBytes(kept), damagedBackup);
+
+    // The new database's backups never reach it.
+    registerLearner(kLea);
+    for (int i = 0; i <= DatabaseGuard::kKeptBackups; ++i) {
+        API_MySQLite().CloseDB();
+        QCOMPARE(startGuarded(), DatabaseGuard::Outcome::BackedUp);
+    }
+    QCOMPARE(DatabaseGuard::backups().size(), DatabaseGuard::kKeptBackups);
+    QCOMPARE(fileBytes(kept), damagedBackup);
 }
 
 void TestDatabaseGuard::databaseWithoutAccountsIsRestored_data()
