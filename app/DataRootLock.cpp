@@ -21,12 +21,12 @@ QString DataRootLock::fileName()
     return QStringLiteral(".verodesk.lock");
 }
 
-bool DataRootLock::tryLock(const QString &dataRoot, Mode mode)
+bool DataRootLock::tryLock(const QString &dataRoot, Mode mode, const QString &name)
 {
     unlock();
     m_busy = false;
     m_error.clear();
-    const QByteArray path = QFile::encodeName(QDir(dataRoot).filePath(fileName()));
+    const QByteArray path = QFile::encodeName(QDir(dataRoot).filePath(name));
     // Any user may take the lock: the file is made readable and writable by
     // all, and flock needs only a descriptor, so read access is enough.
     int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);

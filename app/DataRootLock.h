@@ -21,7 +21,8 @@ public:
 
     // Takes the lock without waiting; false when another process holds it
     // the other way (busy() is then true) or the file cannot be opened.
-    bool tryLock(const QString &dataRoot, Mode mode);
+    // Another file name gives another lock in the same folder.
+    bool tryLock(const QString &dataRoot, Mode mode, const QString &name = fileName());
     // Shared, for the home screen: waits up to waitMs while an install
     // swaps the tree (a matter of milliseconds), then goes on without it.
     bool holdWhileRunning(const QString &dataRoot, int waitMs = 5000);
