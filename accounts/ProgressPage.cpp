@@ -48,9 +48,17 @@ h1 { font-size: 1.5rem; margin: 0 0 .25rem; }
 .empty { color: var(--soft); font-style: italic; }
 @page { size: A4; margin: 12mm; }
 @media print {
-  body { padding: 0; font-size: 11pt; }
-  .learners { grid-template-columns: repeat(2, minmax(0, 1fr)); }
-  .laptop { break-before: auto; }
+  body { padding: 0; font-size: 8.5pt; }
+  h1 { font-size: 14pt; }
+  .laptop { margin-bottom: 4mm; }
+  .laptop > h2 { font-size: 11pt; break-after: avoid; page-break-after: avoid; }
+  .learners { grid-template-columns: repeat(3, minmax(0, 1fr)); gap: 3mm; }
+  .learner { padding: 2mm 2.5mm; }
+  .learner h3 { font-size: 10pt; }
+  .subject h4 { font-size: 9pt; }
+  .figures, .parts li { font-size: 7.5pt; }
+  .parts li { margin-bottom: 1mm; }
+  .bar { height: 2.5mm; } .bar.small { height: 1.5mm; }
 }
 @media (max-width: 30rem) { body { padding: .6rem; } .learners { grid-template-columns: 1fr; } }
 )";
