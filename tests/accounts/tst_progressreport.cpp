@@ -267,7 +267,8 @@ void TestProgressReport::manyLaptops()
     QCOMPARE(csv.errors.count('\n'), 1);
     const QStringList rows = csv.out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(rows.first(), QString("laptop,learner,subject,part,mode,class,status,page,quiz"));
-    QCOMPARE(rows.filter(QRegularExpression("^laptop-01,")).size(), m_csv.count('\n') - 1);
+    const TestSupport::ProgramRun alone = tool({"report", one, "--course", course, "--csv"});
+    QCOMPARE(rows.filter(QRegularExpression("^laptop-01,")).size(), alone.out.count('\n') - 1);
     QCOMPARE(rows.filter(QRegularExpression("^laptop-02,")).size(), 5); // Ann's classes
     QVERIFY(rows.contains("laptop-02,Ann,python,Basics,bubble,Second,1,0,1"));
     QVERIFY(rows.contains("laptop-01,Ann,python,Basics,bubble,Second,0,0,1"));
@@ -281,14 +282,17 @@ void TestProgressReport::manyLaptops()
     QVERIFY(text.out.contains("\nlaptop-02\n  Ann\n    python / Basics\n"));
     QVERIFY(text.out.contains("\n" + dataRootName + "\n  Ann\n"));
     const QString summary = text.out.mid(text.out.indexOf("\nall laptops\n") + 1);
-    const QStringList lines = summary.split('\n', Qt::SkipEmptyParts);
-    QVERIFY2(lines.size() > 4, qPrintable(summary));
-    QCOMPARE(lines.at(1), QString("  Ann (%1): 1 of 5 classes finished, 3 started, 3 of 4 "
-                                  "quizzes answered").arg(dataRootName));
-    QCOMPARE(lines.at(2), QString("  Ann (laptop-01): 1 of 5 classes finished, 3 started, 3 of 4 "
-                                  "quizzes answered"));
-    QCOMPARE(lines.at(3), QString("  Ann (laptop-02): 2 of 5 classes finished, 3 started, 3 of 4 "
-                                  "quizzes answered"));
+    // The same name on three sources is three learners, in laptop order.
+    const QStringList ann = summary.split('\n').filter(QRegularExpression("^  Ann \\("));
+    QCOMPARE(ann, (QStringList{
+                      QString("  Ann (%1): 1 of 5 classes finished, 3 started, 3 of 4 quizzes "
+                              "answered").arg(dataRootName),
+                      "  Ann (laptop-01): 1 of 5 classes finished, 3 started, 3 of 4 quizzes "
+                      "answered",
+                      "  Ann (laptop-02): 2 of 5 classes finished, 3 started, 3 of 4 quizzes "
+                      "answered"}));
+    QVERIFY(summary.contains("\n  O'Brien, \"Bo\" (laptop-01): 1 of 5 classes finished, 1 started"));
+    QVERIFY(!summary.contains("O'Brien, \"Bo\" (laptop-02)"));
     QCOMPARE(digest(one) + digest(two) + digest(bad), before);
 }
 
@@ -300,14 +304,24 @@ void TestProgressReport::pageInABrowser()
     const QString profile = work.filePath("profile");
     if (chromium(profile).isEmpty())
         QSKIP("chromium is not installed (scripts/install-deps.sh installs it)");
-    DatabaseFixture::registerLearner("<script>document.body.textContent='owned'</script>");
+    const QString script = "<script>document.body.textContent='owned'</script>";
+    DatabaseFixture::registerLearner(API_MySQLite::storedForm(script));
     API_MySQLite db;
     QVERIFY(db.UpdateRecord(kSubject, "Ann", "Basics_Second_status", "1"));
+    QVERIFY(db.UpdateRecord(kSubject, API_MySQLite::storedForm(script), "Basics_Second_status", "1"));
 
+    // Two laptops holding these three learners (and the administrator) only.
+    const QString first = work.filePath("laptop-01.db");
     const QString other = work.filePath("laptop-02.db");
-    QVERIFY(QFile::copy(Settings::databasePath(), other));
+    for (const QString &copy : {first, other}) {
+        QVERIFY(QFile::copy(Settings::databasePath(), copy));
+        const TestSupport::SqlFile file(copy);
+        QVERIFY(file.exec("DELETE FROM account WHERE user_name NOT IN (?, ?, ?, 'Boss')",
+                          {"Ann", API_MySQLite::storedForm("O'Brien, \"Bo\""),
+                           API_MySQLite::storedForm(script)}));
+    }
     const QString page = work.filePath("class.html");
-    const TestSupport::ProgramRun written = tool({"report", TestSupport::dataRoot(), other,
+    const TestSupport::ProgramRun written = tool({"report", first, other,
                                                   work.filePath("broken.db"), "--course",
                                                   TestSupport::dataRoot(), "--html", page});
     QCOMPARE(written.code, 1);
@@ -324,23 +338,23 @@ void TestProgressReport::pageInABrowser()
     QCOMPARE(dom.out.count("&lt;script&gt;document.body.textContent='owned'&lt;/script&gt;"), 2);
     QVERIFY(dom.out.contains("<h1>Class progress</h1>"));
     QVERIFY(dom.out.contains("broken"));
-    const QString laptop = QDir(TestSupport::dataRoot()).dirName();
-    const int first = dom.out.indexOf("<h2>" + laptop + "</h2>");
-    const int second = dom.out.indexOf("<h2>laptop-02</h2>");
-    QVERIFY(first > 0 && second > first);
+    const int firstAt = dom.out.indexOf("<h2>laptop-01</h2>");
+    const int secondAt = dom.out.indexOf("<h2>laptop-02</h2>");
+    QVERIFY(firstAt > 0 && secondAt > firstAt);
     // Learners in name order within a laptop.
-    const QString firstLaptop = dom.out.mid(first, second - first);
+    const QString firstLaptop = dom.out.mid(firstAt, secondAt - firstAt);
     QStringList shown;
     QRegularExpressionMatchIterator names =
         QRegularExpression("<h3>(.*?)</h3>").globalMatch(firstLaptop);
     while (names.hasNext())
-        shown.append(names.next().captured(1));
+        shown.append(names.next().captured(1).replace("&lt;", "<").replace("&gt;", ">").replace(
+            "&quot;", "\"").replace("&#39;", "'").replace("&amp;", "&"));
     QStringList sorted = shown;
     std::sort(sorted.begin(), sorted.end(),
               [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
-    QVERIFY(shown.size() >= 3);
+    QCOMPARE(shown.size(), 3);
     QCOMPARE(shown, sorted);
-    QVERIFY(shown.contains("Ann") && shown.contains("O'Brien, \"Bo\""));
+    QVERIFY(shown.contains("Ann") && shown.contains("O'Brien, \"Bo\"") && shown.contains(script));
     QVERIFY(firstLaptop.contains("Python Lessons · Python 课程"));
     QVERIFY(firstLaptop.contains("More Things — 0 of 1 classes finished, 0 in progress"));
     // Ann: 2 of 5 finished and 1 more started, so her bar is 40 % and 20 % filled.

@@ -55,34 +55,43 @@ private slots:
         catalogue.write("Loops_Again\n");
         catalogue.close();
 
+        const QString database = driver.dataRoot() + "sqlite/info_laptop.db";
+        // The progress column of a class, once the start-up has made it.
+        auto column = [&](const QString &c) {
+            const TestSupport::SqlFile db(database, "QSQLITE_BUSY_TIMEOUT=5000");
+            const QString name = API_MySQLite::progressColumn("Loops", c, "page");
+            if (!db.column("SELECT name FROM pragma_table_info('pythonPPT')").contains(name))
+                return QString("<missing>");
+            return db.value("SELECT \"" + name + "\" FROM pythonPPT WHERE user_name = 'kim'");
+        };
         driver.start();
         QVERIFY(!driver.waitForHomePage().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(database)
+                                     && column("The_for_Loop") != "<missing>",
+                                 20000);
         const TestSupport::ProgramRun refused =
             TestSupport::runProgram(courseTool(), {"install", pack, driver.dataRoot()});
         QCOMPARE(refused.code, 4);
         QVERIFY2(refused.errors.contains("a home screen is running"), qPrintable(refused.errors));
         QVERIFY(!QFileInfo::exists(driver.dataRoot() + "course.previous"));
         QVERIFY(!QFileInfo::exists(driver.dataRoot() + "course/en/python/Loops/PPT/Loops_Again"));
+        driver.stop();
         {
-            const TestSupport::SqlFile db(driver.dataRoot() + "sqlite/info_laptop.db");
+            const TestSupport::SqlFile db(database);
             QVERIFY(db.exec("INSERT INTO pythonPPT(user_name, _Loops_The_for_Loop_page) "
                             "VALUES('kim', '3')"));
         }
-        driver.stop();
 
         const TestSupport::ProgramRun installed =
             TestSupport::runProgram(courseTool(), {"install", pack, driver.dataRoot()});
         QVERIFY2(installed.code == 0, qPrintable(installed.errors));
         QVERIFY(QFileInfo(driver.dataRoot() + "course/en/python/Loops/PPT/Loops_Again").isDir());
+        QCOMPARE(column("Loops_Again"), QString("<missing>"));
         driver.start();
         QVERIFY(!driver.waitForHomePage().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(column("Loops_Again"), QString("0"), 20000);
         driver.stop();
-        const TestSupport::SqlFile db(driver.dataRoot() + "sqlite/info_laptop.db");
-        const QString column = API_MySQLite::progressColumn("Loops", "Loops_Again", "page");
-        QCOMPARE(db.value("SELECT \"" + column + "\" FROM pythonPPT WHERE user_name = 'kim'"),
-                 QString("0"));
-        QCOMPARE(db.value("SELECT _Loops_The_for_Loop_page FROM pythonPPT WHERE user_name = 'kim'"),
-                 QString("3"));
+        QCOMPARE(column("The_for_Loop"), QString("3"));
     }
 };
 
