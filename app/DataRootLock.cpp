@@ -8,37 +8,46 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+QString reason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
 
 DataRootLock::~DataRootLock()
 {
     unlock();
 }
 
-QString DataRootLock::fileName()
-{
-    return QStringLiteral(".verodesk.lock");
-}
-
-bool DataRootLock::tryLock(const QString &dataRoot, Mode mode, const QString &name)
+bool DataRootLock::tryLock(const QString &dataRoot, Mode mode)
 {
     unlock();
+    const QString path = QDir(dataRoot).absolutePath();
+    return lockOpened(::open(QFile::encodeName(path).constData(),
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC),
+                      path, mode);
+}
+
+bool DataRootLock::tryLockFile(const QString &dataRoot, const QString &name, Mode mode)
+{
+    unlock();
+    const QString path = QDir(dataRoot).filePath(name);
+    return lockOpened(::open(QFile::encodeName(path).constData(),
+                             O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600),
+                      path, mode);
+}
+
+bool DataRootLock::lockOpened(int fd, const QString &path, Mode mode)
+{
     m_busy = false;
     m_error.clear();
-    const QByteArray path = QFile::encodeName(QDir(dataRoot).filePath(name));
-    // Any user may take the lock: the file is made readable and writable by
-    // all, and flock needs only a descriptor, so read access is enough.
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd >= 0) {
-        struct stat st;
-        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0777) != 0666)
-            ::fchmod(fd, 0666);
-    } else {
-        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    }
     if (fd < 0) {
-        m_error = QFile::decodeName(path) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        m_error = path + QStringLiteral(": ") + reason();
         return false;
     }
     const int operation = (mode == Mode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
@@ -48,9 +57,8 @@ bool DataRootLock::tryLock(const QString &dataRoot, Mode mode, const QString &na
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
         m_busy = errno == EWOULDBLOCK;
-        m_error = QFile::decodeName(path) + QStringLiteral(": ")
-                  + (m_busy ? QStringLiteral("held by another process")
-                            : QString::fromLocal8Bit(std::strerror(errno)));
+        m_error = path + QStringLiteral(": ")
+                  + (m_busy ? QStringLiteral("locked by another process") : reason());
         ::close(fd);
         return false;
     }

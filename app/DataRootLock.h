@@ -2,11 +2,12 @@
 
 #include <QString>
 
-// An advisory lock (flock) on a file inside the data root. A running home
+// An advisory lock (flock) on the data root folder itself. A running home
 // screen holds it shared for its whole life; the course tool's install takes
 // it exclusive for the moment it swaps the course tree, and so refuses while
-// any home screen runs on that data root, whichever user started it. The
-// lock goes with the process, also when it is killed.
+// any home screen runs on that data root, whichever user started it: every
+// user who can read the folder can lock it, and nothing has to be created.
+// The lock goes with the process, also when it is killed.
 class DataRootLock
 {
 public:
@@ -17,12 +18,12 @@ public:
     DataRootLock(const DataRootLock &) = delete;
     DataRootLock &operator=(const DataRootLock &) = delete;
 
-    static QString fileName(); // ".verodesk.lock"
-
     // Takes the lock without waiting; false when another process holds it
-    // the other way (busy() is then true) or the file cannot be opened.
-    // Another file name gives another lock in the same folder.
-    bool tryLock(const QString &dataRoot, Mode mode, const QString &name = fileName());
+    // the other way (busy() is then true) or the folder cannot be opened.
+    bool tryLock(const QString &dataRoot, Mode mode);
+    // The same on the file name inside the data root, made when missing
+    // (another lock, for those who may write there).
+    bool tryLockFile(const QString &dataRoot, const QString &name, Mode mode);
     // Shared, for the home screen: waits up to waitMs while an install
     // swaps the tree (a matter of milliseconds), then goes on without it.
     bool holdWhileRunning(const QString &dataRoot, int waitMs = 5000);
@@ -33,6 +34,8 @@ public:
     QString errorString() const { return m_error; }
 
 private:
+    bool lockOpened(int fd, const QString &path, Mode mode);
+
     int m_fd = -1;
     bool m_busy = false;
     QString m_error;

@@ -207,7 +207,7 @@ bool lockForSwap(const QString &dataRoot, DataRootLock &lock, QString &error, bo
 
 bool lockInstalls(const QString &dataRoot, DataRootLock &lock, QString &error)
 {
-    if (lock.tryLock(dataRoot, DataRootLock::Mode::Exclusive, kInstallLock))
+    if (lock.tryLockFile(dataRoot, kInstallLock, DataRootLock::Mode::Exclusive))
         return true;
     error = lock.busy() ? dataRoot + QStringLiteral(": another install is running")
                         : lock.errorString();

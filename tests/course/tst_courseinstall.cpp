@@ -13,10 +13,12 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,6 +82,7 @@ private slots:
     void installKeepsProgressAndRollsBack();
     void installFromTar();
     void refusedWhileAHomeScreenRuns();
+    void refusedWhileAnotherUsersHomeScreenRuns();
     void brokenPacks_data();
     void brokenPacks();
     void killedAtRandomMoments();
@@ -175,12 +178,6 @@ void TestCourseInstall::refusedWhileAHomeScreenRuns()
 {
     DataRootLock homeScreen;
     QVERIFY(homeScreen.holdWhileRunning(TestSupport::dataRoot()));
-    // Any user's home screen can take it.
-    struct stat st;
-    QVERIFY(::stat(QFile::encodeName(TestSupport::dataRoot() + DataRootLock::fileName()).constData(),
-                   &st) == 0);
-    QCOMPARE(int(st.st_mode & 0777), 0666);
-
     const QStringList before = entries(TestSupport::dataRoot());
     for (const QStringList &arguments :
          {QStringList{"install", m_new, TestSupport::dataRoot()},
@@ -198,6 +195,37 @@ void TestCourseInstall::refusedWhileAHomeScreenRuns()
     homeScreen.unlock();
     QCOMPARE(tool({"install", m_new, TestSupport::dataRoot()}).code, 0);
     QCOMPARE(tree(live()), m_newTree);
+}
+
+// The home screen of a user who may not write into the data root holds it
+// all the same (util-linux flock takes the same lock as the program).
+void TestCourseInstall::refusedWhileAnotherUsersHomeScreenRuns()
+{
+    if (::geteuid() != 0 || QStandardPaths::findExecutable("setpriv").isEmpty()
+        || QStandardPaths::findExecutable("flock").isEmpty())
+        QSKIP("needs root, setpriv and flock to act as another user");
+    QTemporaryDir shared(QDir::tempPath() + "/install-other-user-XXXXXX");
+    QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 0755) == 0);
+    const QString root = shared.path() + "/root";
+    QVERIFY(copyTree(m_old, root + "/course"));
+    QVERIFY(::chmod(QFile::encodeName(root).constData(), 0755) == 0);
+
+    QProcess other;
+    other.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "flock",
+                            "--shared", "--nonblock", root, "sh", "-c", "echo held; exec cat"});
+    QVERIFY(other.waitForStarted(10000));
+    QVERIFY(other.waitForReadyRead(10000));
+    QCOMPARE(other.readAllStandardOutput(), QByteArray("held\n"));
+
+    const Run refused = tool({"install", m_new, root});
+    QCOMPARE(refused.code, 4);
+    QCOMPARE(tree(root + "/course"), m_oldTree);
+
+    other.closeWriteChannel();
+    QVERIFY(other.waitForFinished(10000));
+    const Run installed = tool({"install", m_new, root});
+    QVERIFY2(installed.code == 0, qPrintable(installed.errors));
+    QCOMPARE(tree(root + "/course"), m_newTree);
 }
 
 void TestCourseInstall::brokenPacks_data()
