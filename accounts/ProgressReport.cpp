@@ -2,6 +2,7 @@
 
 #include "accounts/API_MySQLite.h"
 #include "bubble/LessonMarkup.h"
+#include "course/CourseCheck.h"
 #include "course/CourseStore.h"
 
 #include <QDir>
@@ -75,11 +76,14 @@ QString languageOf(const QString &courseRoot)
 QList<quint8> quizIds(const QString &documentPath, char key)
 {
     QList<quint8> ids;
-    QFile file(documentPath);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file of bounded size inside the course is read.
+    const QString folder = QFileInfo(documentPath).absolutePath();
+    QByteArray bytes;
+    QString error;
+    if (!CourseCheck::readInside(QFileInfo(folder).canonicalFilePath(), documentPath, bytes, error))
         return ids;
     QByteArray plain;
-    CourseStore::xorBytes(file.readAll(), plain, key);
+    CourseStore::xorBytes(bytes, plain, key);
     QTextCodec *codec = QTextCodec::codecForUtfText(plain, QTextCodec::codecForName("UTF-8"));
     for (QString item : LessonMarkup::splitItems(codec->toUnicode(plain))) {
         if (LessonMarkup::convertItem(item, QStringLiteral("Nunito")) == BubbleKind::Quiz)

@@ -35,8 +35,9 @@ int main(int argc, char *argv[])
     const int learners = argc > 4 ? atoi(argv[4]) : 3;
     QDir().mkpath(out);
     QDir().mkpath(Settings::sqliteDir());
-    API_MyDataPool::language_G = QStringLiteral("en");
-    const QString language = Settings::courseRoot() + QStringLiteral("en");
+    // The course's one language folder, as the program would take it.
+    API_MyDataPool::language_G = CourseStore::childFolders(Settings::courseRoot()).value(0);
+    const QString language = Settings::courseRoot() + API_MyDataPool::language_G;
 
     // Every class of the course: table, part, class, slides.
     struct Class { QString subject, part, name; bool slides; };

@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -120,14 +121,21 @@ int convert(const QString &source, const QString &target, bool force)
         return fail(source + QStringLiteral(": no such file"));
     if (QFileInfo::exists(target) && !force)
         return fail(target + QStringLiteral(": already exists (use --force to overwrite)"), Exists);
+    if (QFileInfo(source).size() > CourseCheck::kFileSizeLimit)
+        return fail(source + QStringLiteral(": larger than %1 MiB")
+                                 .arg(CourseCheck::kFileSizeLimit / (1024 * 1024)));
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return fail(source + QStringLiteral(": ") + in.errorString());
-    const QByteArray plain = in.readAll();
+    const QByteArray plain = in.read(CourseCheck::kFileSizeLimit);
     QByteArray out;
     CourseStore::xorBytes(plain, out, Settings::documentKey());
+    struct stat st;
+    const mode_t mode = ::fstat(in.handle(), &st) == 0 ? st.st_mode & 0777 : mode_t(0600);
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
+    // The copy is readable by no more users than the original.
+    if (!file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), mode) != 0
+        || file.write(out) != out.size() || !file.commit())
         return fail(target + QStringLiteral(": ") + file.errorString());
     QTextStream(stdout) << target << '\n';
     return Done;
