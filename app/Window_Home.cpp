@@ -5,7 +5,6 @@
 #include "accounts/User_LoginNew.h"
 #include "accounts/User_ResetPasswd.h"
 #include "app/Frame_APPButton.h"
-#include "app/LauncherIconCache.h"
 #include "app/MessageBox.h"
 #include "app/PageBackground.h"
 #include "app/Settings.h"

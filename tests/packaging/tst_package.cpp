@@ -240,8 +240,8 @@ private slots:
     void copyrightCarriesTheFontLicences()
     {
         const QString copyright = unpacked(QStringLiteral("/usr/share/doc/verodesk/copyright"));
-        QVERIFY(copyright.contains(QStringLiteral("@fontsource/nunito ")));
-        QVERIFY(copyright.contains(QStringLiteral("@fontsource/source-code-pro ")));
+        QVERIFY(copyright.contains(QStringLiteral("@expo-google-fonts/nunito ")));
+        QVERIFY(copyright.contains(QStringLiteral("@expo-google-fonts/source-code-pro ")));
         QVERIFY(copyright.contains(QStringLiteral("SIL OPEN FONT LICENSE Version 1.1")));
         // Every line of the licence text is indented, empty ones written " .".
         const int text = copyright.lastIndexOf(QStringLiteral("\nLicense: OFL-1.1\n "));
