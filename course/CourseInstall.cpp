@@ -180,13 +180,17 @@ bool rename(const QString &from, const QString &to, QString &error)
     return false;
 }
 
-// Leftovers of installs that were killed.
-void removeStaging(const QString &dataRoot)
+// Leftovers of installs that were killed (the own staging folder goes by
+// itself).
+void removeStaging(const QString &dataRoot, const QString &own)
 {
     const QStringList names = QDir(dataRoot).entryList({kStagingPrefix + QLatin1Char('*')},
                                                        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString &name : names)
-        QDir(dataRoot + QLatin1Char('/') + name).removeRecursively();
+    for (const QString &name : names) {
+        const QString path = dataRoot + QLatin1Char('/') + name;
+        if (path != own)
+            QDir(path).removeRecursively();
+    }
 }
 
 QString busyMessage(const QString &dataRoot)
@@ -240,8 +244,6 @@ Outcome install(const QString &pack, const QString &dataRoot, char key,
         if (!lockForSwap(root, probe, error, busy))
             return busy ? Outcome::Busy : Outcome::Failed;
     }
-    removeStaging(root);
-
     const QString live = root + QLatin1Char('/') + kCourse;
     const QString previous = root + QLatin1Char('/') + previousName();
     QTemporaryDir staging(root + QLatin1Char('/') + kStagingPrefix + QStringLiteral("XXXXXX"));
@@ -306,6 +308,8 @@ Outcome install(const QString &pack, const QString &dataRoot, char key,
     if (!syncPath(root, error))
         return Outcome::Failed;
     swap.unlock();
+    // What killed installs left; only now, so that it does not delay the swap.
+    removeStaging(root, staging.path());
     return Outcome::Done;
 }
 

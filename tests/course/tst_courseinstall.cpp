@@ -299,6 +299,7 @@ void TestCourseInstall::killedAtRandomMoments()
 
     int old = 0;
     int fresh = 0;
+    int killed = 0;
     for (int round = 0; round < 30; ++round) {
         const Tree before = tree(live());
         const bool wantNew = before == m_oldTree;
@@ -307,11 +308,15 @@ void TestCourseInstall::killedAtRandomMoments()
         process.start(QStringLiteral(VERODESK_COURSE_TOOL),
                       {"install", wantNew ? m_new : m_old, TestSupport::dataRoot()});
         QVERIFY(process.waitForStarted(10000));
-        const qint64 delayUs = qint64(random.bounded(double(fullUs) * 1.2));
+        // Every other kill falls late, where the tree is synced and swapped.
+        const double from = round % 2 ? 0.7 : 0.0;
+        const qint64 delayUs =
+            qint64(double(fullUs) * (from + random.bounded(1.2 - from)));
         QElapsedTimer wait;
         wait.start();
         while (wait.nsecsElapsed() / 1000 < delayUs && process.state() == QProcess::Running)
             QThread::usleep(100);
+        killed += process.state() == QProcess::Running ? 1 : 0;
         process.kill();
         process.waitForFinished(30000);
 
@@ -320,7 +325,8 @@ void TestCourseInstall::killedAtRandomMoments()
                  qPrintable(QStringLiteral("round %1, killed after %2 us").arg(round).arg(delayUs)));
         (now == before ? old : fresh) += 1;
     }
-    qInfo("old tree kept %d times, new tree in place %d times", old, fresh);
+    qInfo("%d of 30 installs killed while running; old tree kept %d times, new tree in place %d "
+          "times", killed, old, fresh);
     const Tree last = tree(live());
     QCOMPARE(tool({"install", last == m_oldTree ? m_new : m_old, TestSupport::dataRoot()}).code, 0);
     QVERIFY(!entries(TestSupport::dataRoot()).join(' ').contains(".course.install-"));
