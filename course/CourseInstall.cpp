@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -159,8 +158,9 @@ void matchTempFolder(const QString &liveCourse, const QString &newCourse)
     struct stat st;
     if (::stat(native(liveCourse + QStringLiteral("/.temp")).constData(), &st) != 0)
         return;
-    if (::geteuid() == 0 && ::chown(native(temp).constData(), st.st_uid, st.st_gid) != 0)
-        std::perror("chown");
+    // Only root can give it away; anyone else keeps it as their own.
+    if (::geteuid() == 0 && ::chown(native(temp).constData(), st.st_uid, st.st_gid) != 0) {
+    }
     ::chmod(native(temp).constData(), st.st_mode & 07777);
 }
 
@@ -333,7 +333,8 @@ Outcome rollback(const QString &dataRoot, QString &error)
         if (!rename(previous, live, error))
             return Outcome::Failed;
     } else if (!exchange(previous, live)) {
-        const QString aside = root + QLatin1Char('/') + kStagingPrefix + QStringLiteral("rollback");
+        // Not a staging name: an install must never clear it away.
+        const QString aside = root + QStringLiteral("/course.rollback");
         if (!rename(live, aside, error) || !rename(previous, live, error)
             || !rename(aside, previous, error))
             return Outcome::Failed;

@@ -362,6 +362,16 @@ void TestProgressReport::pageInABrowser()
                                  "class=\"done\" style=\"width:40.00%\"></span><span "
                                  "class=\"begun\" style=\"width:20.00%\">"));
 
+    // Printed, it takes A4 pages (595 x 842 points).
+    const QString pdf = work.filePath("class.pdf");
+    const TestSupport::ProgramRun printed = run({"--no-pdf-header-footer", "--print-to-pdf=" + pdf});
+    QVERIFY2(printed.code == 0, qPrintable(printed.errors));
+    const QByteArray printout = TestSupport::readAll(pdf);
+    QVERIFY(printout.startsWith("%PDF"));
+    const QRegularExpression a4("/MediaBox \\[0 0 59[45]\\.\\d+ 841\\.\\d+\\]");
+    // Chromium's own default would be Letter.
+    QVERIFY(QString::fromLatin1(printout.constData(), printout.size()).contains(a4));
+
     for (const QSize size : {QSize(1280, 800), QSize(390, 844)}) {
         const QString shot = work.filePath(QStringLiteral("shot-%1.png").arg(size.width()));
         const TestSupport::ProgramRun taken =
