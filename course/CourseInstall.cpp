@@ -285,25 +285,31 @@ Outcome install(const QString &pack, const QString &dataRoot, char key,
     bool busy = false;
     if (!lockForSwap(root, swap, error, busy))
         return busy ? Outcome::Busy : Outcome::Failed;
-    // The tree before the previous one goes with the staging folder.
-    if (QFileInfo(previous).isDir()
-        && !rename(previous, staging.path() + QStringLiteral("/discarded"), error))
-        return Outcome::Failed;
+    // The tree before the previous one goes with the staging folder, once
+    // the new tree is in place.
+    const QString discarded = staging.path() + QStringLiteral("/discarded");
+    auto keepAsPrevious = [&](const QString &old) {
+        return (!QFileInfo(previous).isDir() || rename(previous, discarded, error))
+               && rename(old, previous, error);
+    };
     if (!QFileInfo::exists(live)) {
         if (!rename(fresh, live, error))
             return Outcome::Failed;
     } else if (exchange(fresh, live)) {
         // fresh now names the old tree.
-        if (!rename(fresh, previous, error))
+        if (!keepAsPrevious(fresh))
             return Outcome::Failed;
     } else {
         // No exchange on this file system: two renames, a moment without a tree.
-        if (!rename(live, previous, error))
+        const QString old = staging.path() + QStringLiteral("/old");
+        if (!rename(live, old, error))
             return Outcome::Failed;
         if (!rename(fresh, live, error)) {
-            rename(previous, live, error);
+            rename(old, live, error);
             return Outcome::Failed;
         }
+        if (!keepAsPrevious(old))
+            return Outcome::Failed;
     }
     if (!syncPath(root, error))
         return Outcome::Failed;
