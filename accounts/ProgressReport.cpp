@@ -5,6 +5,7 @@
 #include "course/CourseCheck.h"
 #include "course/CourseStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,7 +74,7 @@ QString languageOf(const QString &courseRoot)
     return folders.contains(english) ? english : CourseStore::languages().last();
 }
 
-QList<quint8> quizIds(const QString &documentPath, char key)
+QList<quint8> readQuizIds(const QString &documentPath, char key)
 {
     QList<quint8> ids;
     // Only a regular file of bounded size inside the course is read.
@@ -90,6 +91,25 @@ QList<quint8> quizIds(const QString &documentPath, char key)
             ids.append(LessonMarkup::questionId(item));
     }
     return ids;
+}
+
+// Many laptops share one course: each lesson is read once while it stays
+// the same file.
+QList<quint8> quizIds(const QString &documentPath, char key)
+{
+    struct Entry
+    {
+        qint64 size = -1;
+        QDateTime modified;
+        char key = 0;
+        QList<quint8> ids;
+    };
+    static QHash<QString, Entry> cache;
+    const QFileInfo info(documentPath);
+    Entry &entry = cache[documentPath];
+    if (entry.size != info.size() || entry.modified != info.lastModified() || entry.key != key)
+        entry = {info.size(), info.lastModified(), key, readQuizIds(documentPath, key)};
+    return entry.ids;
 }
 
 struct Learner

@@ -26,11 +26,13 @@ done
 "$tool" check "$work/root" | tail -1
 "$build/bench/classreport/bench_classdata" "$work/root" "$work/stick" "$laptops" "$learners"
 echo "course: $(du -sh "$work/root/course" | cut -f1), $(find "$work/root/course" -type f | wc -l) files"
+# One laptop's database was damaged on the way: it is named and skipped.
+head -c 8192 /dev/urandom > "$work/stick/laptop-damaged.db"
 
 measure() {
     local label="$1"; shift
     /usr/bin/time -f "%e %M" -o "$work/time" "$@" > /dev/null 2> "$work/err" || true
-    read -r seconds kib < "$work/time"
+    read -r seconds kib < <(tail -1 "$work/time")
     printf '%-28s %6.2f s  %6d MiB\n' "$label" "$seconds" $(( kib / 1024 ))
 }
 for format in text --csv; do
@@ -38,6 +40,7 @@ for format in text --csv; do
     measure "report $format" "$tool" report "$work"/stick/*.db --course "$work/root" "${args[@]}"
 done
 measure "report --html" "$tool" report "$work"/stick/*.db --course "$work/root" --html "$work/class.html"
+echo "stderr: $(cat "$work/err")"
 echo "page: $(du -h "$work/class.html" | cut -f1)"
 
 mkdir -p "$work/laptop"
