@@ -154,11 +154,14 @@ QString html(const QList<ProgressReport::Laptop> &laptops, const QList<Unread> &
         "<title>Class progress</title><style>");
     out += QString::fromUtf8(kStyle);
     out += QStringLiteral("</style></head><body><h1>Class progress</h1><p class=\"key\">"
-                          "%1 laptops.<span class=\"swatch\" style=\"background:var(--done)\"></span>"
+                          "%1.<span class=\"swatch\" style=\"background:var(--done)\"></span>"
                           "finished<span class=\"swatch\" style=\"background:var(--begun)\"></span>"
                           "in progress<span class=\"swatch\" style=\"background:var(--rest)\"></span>"
                           "not started</p>\n")
-               .arg(laptops.size());
+               .arg(unread.isEmpty() ? QStringLiteral("%1 laptops").arg(laptops.size())
+                                     : QStringLiteral("%1 laptops read, %2 not")
+                                           .arg(laptops.size())
+                                           .arg(unread.size()));
     if (!unread.isEmpty()) {
         out += QStringLiteral("<section class=\"unread\"><h2>Not read</h2><ul>");
         for (const Unread &u : unread)
