@@ -739,7 +739,12 @@ Result check(const QString &root, Layout layout, char key)
         return result;
     result.readable = true;
     const QString base = QDir(root).absolutePath() + QLatin1Char('/');
-    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+    QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+    // A data root whose course folder is itself a link: the tree is the
+    // folder it names.
+    const QString canonicalCourse = QFileInfo(courseDir).canonicalFilePath();
+    if (canonicalCourse != canonicalRoot && !canonicalCourse.startsWith(canonicalRoot + '/'))
+        canonicalRoot = canonicalCourse;
     Checker checker(courseDir, courseDir.mid(base.size()), canonicalRoot, layout, key);
     // A source tree is copied whole by the build; an installed tree is read
     // only below its course folder.
