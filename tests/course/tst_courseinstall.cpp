@@ -80,6 +80,7 @@ private slots:
     void init();
 
     void installKeepsProgressAndRollsBack();
+    void installFromTar_data();
     void installFromTar();
     void refusedWhileAHomeScreenRuns();
     void refusedWhileAnotherUsersHomeScreenRuns();
@@ -161,13 +162,23 @@ void TestCourseInstall::installKeepsProgressAndRollsBack()
     QCOMPARE(tree(previous()), m_oldTree);
 }
 
+void TestCourseInstall::installFromTar_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("top"); // what the archive holds at its top
+    QTest::newRow("gnu, course folder") << "gnu" << "course";
+    QTest::newRow("pax, course folder") << "posix" << "course";
+    QTest::newRow("ustar, its contents") << "ustar" << ".";
+}
+
 void TestCourseInstall::installFromTar()
 {
+    QFETCH(QString, format);
+    QFETCH(QString, top);
     const QString archive = m_dir.filePath("pack.tar");
     QFile::remove(archive);
-    QCOMPARE(QProcess::execute("tar", {"-cf", archive, "-C", QFileInfo(m_new).absolutePath(),
-                                       "course"}),
-             0);
+    const QString from = top == "." ? m_new : QFileInfo(m_new).absolutePath();
+    QCOMPARE(QProcess::execute("tar", {"--format=" + format, "-cf", archive, "-C", from, top}), 0);
     const Run installed = tool({"install", archive, TestSupport::dataRoot()});
     QVERIFY2(installed.code == 0, qPrintable(installed.errors));
     QCOMPARE(tree(live()), m_newTree);
