@@ -9,6 +9,8 @@ packages=(
     qttools5-dev qttools5-dev-tools
     libargon2-dev
     xvfb xauth x11-utils xdotool imagemagick
+    # The progress page test renders it in a real browser.
+    chromium
     unzip python3 psmisc openssl
     fontconfig fonts-dejavu-core fonts-noto-cjk fonts-roboto-unhinted
     # The package test builds the package: dpkg-shlibdeps and file.
