@@ -46,8 +46,7 @@ Check classify(const QSqlError &error)
     if (API_MySQLite::isBusy(error))
         return Check::Busy;
     const int code = error.nativeErrorCode().toInt() & 0xff;
-    return code == kSqliteCorrupt || code == kSqliteNotADatabase ? Check::Damaged
-                                                                 : Check::Unknown;
+    return code == kSqliteCorrupt || code == kSqliteNotADatabase ? Check::Damaged : Check::Unknown;
 }
 
 Check quickCheck(const QSqlDatabase &db, QString *problem)
@@ -91,8 +90,7 @@ qint64 accountCount(const QSqlDatabase &db)
 }
 
 // Opens a backup read-only on a connection of its own for `use`.
-template <typename Use>
-void withBackup(const QString &path, Use use)
+template <typename Use> void withBackup(const QString &path, Use use)
 {
     const QString connection = QStringLiteral("verodesk_backup_check");
     {
@@ -238,9 +236,8 @@ bool backUp(QString *error)
     const qint64 size = QFileInfo(Settings::databasePath()).size();
     const qint64 available = freeBytes(folder);
     if (available >= 0 && available - size < 2 * size + DatabaseGuard::kReserveBytes) {
-        *error = QStringLiteral("磁盘空间不足：可用 %1 字节，数据库 %2 字节")
-                     .arg(available)
-                     .arg(size);
+        *error =
+            QStringLiteral("磁盘空间不足：可用 %1 字节，数据库 %2 字节").arg(available).arg(size);
         return false;
     }
 

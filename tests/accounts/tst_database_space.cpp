@@ -149,8 +149,9 @@ void TestDatabaseSpace::restoreWithoutRoomChangesNothing()
         API_MySQLite().CloseDB();
     }
     const QByteArray broken = fileBytes(Settings::databasePath());
-    const QStringList entries = QDir(Settings::sqliteDir()).entryList(QDir::AllEntries |
-                                                                      QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList entries =
+        QDir(Settings::sqliteDir())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     QVERIFY(disk.leaveFree(4096));
 
     QCOMPARE(startGuarded(), DatabaseGuard::Outcome::RestoreFailed);
@@ -163,8 +164,8 @@ void TestDatabaseSpace::restoreWithoutRoomChangesNothing()
     QVERIFY(damagedFiles().isEmpty());
     QCOMPARE(DatabaseGuard::backups(), backups);
     QCOMPARE(fileBytes(Settings::databaseBackupDir() + backups.first()), backupBytes);
-    QStringList now = QDir(Settings::sqliteDir()).entryList(QDir::AllEntries | QDir::Hidden |
-                                                            QDir::NoDotAndDotDot);
+    QStringList now = QDir(Settings::sqliteDir())
+                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     now.removeAll(QStringLiteral(".filler-0"));
     QCOMPARE(now, entries);
 

@@ -9,9 +9,11 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-namespace TestSupport {
+namespace TestSupport
+{
 
-namespace {
+namespace
+{
 
 QString g_problem = QStringLiteral("not tried");
 
@@ -34,10 +36,9 @@ QString enter()
     const int flags = uid == 0 ? CLONE_NEWNS : CLONE_NEWNS | CLONE_NEWUSER;
     if (::unshare(flags) != 0)
         return errnoText("unshare");
-    if (uid != 0 &&
-        (!writeProcFile("/proc/self/setgroups", "deny") ||
-         !writeProcFile("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
-         !writeProcFile("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1")))
+    if (uid != 0 && (!writeProcFile("/proc/self/setgroups", "deny") ||
+                     !writeProcFile("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
+                     !writeProcFile("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1")))
         return QStringLiteral("cannot map the user into the namespace");
     // Nothing mounted here may reach the machine's own mount table.
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
@@ -69,9 +70,9 @@ qint64 freeBytes(const QString &folder)
 SmallDisk::SmallDisk(const QString &folder, qint64 size) : m_folder(folder)
 {
     const QByteArray options = "size=" + QByteArray::number(size) + ",mode=0755";
-    m_mounted = g_problem.isEmpty() &&
-                ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
-                        MS_NOSUID | MS_NODEV, options.constData()) == 0;
+    m_mounted =
+        g_problem.isEmpty() && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
+                                       MS_NOSUID | MS_NODEV, options.constData()) == 0;
 }
 
 SmallDisk::~SmallDisk()
@@ -90,7 +91,8 @@ bool SmallDisk::leaveFree(qint64 left)
         return false;
     const QByteArray block(64 * 1024, 'x');
     for (qint64 written = 0; written < fill;) {
-        const qint64 n = filler.write(block.constData(), qMin<qint64>(block.size(), fill - written));
+        const qint64 n =
+            filler.write(block.constData(), qMin<qint64>(block.size(), fill - written));
         if (n <= 0)
             break; // full: as good as asked
         written += n;

@@ -5,7 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace TestSupport {
+namespace TestSupport
+{
 
 // Puts the process into a mount namespace of its own (and a user namespace
 // when it is not root), so that a test can mount small file systems that

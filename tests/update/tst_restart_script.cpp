@@ -59,10 +59,9 @@ struct ScriptRun {
         started = scratch + QStringLiteral("/started");
         QVERIFY(QDir().mkpath(updateDir));
         QVERIFY(QDir().mkpath(installDir));
-        QVERIFY(writeExecutable(bin + QStringLiteral("/sudo"),
-                                "#!/bin/sh\necho \"$1\" >> '" + sudoLog.toUtf8() +
-                                    "'\nexec \"$@\"\n",
-                                kMode755));
+        QVERIFY(writeExecutable(
+            bin + QStringLiteral("/sudo"),
+            "#!/bin/sh\necho \"$1\" >> '" + sudoLog.toUtf8() + "'\nexec \"$@\"\n", kMode755));
         const QString standIn = scratch + QStringLiteral("/running/") + program;
         QVERIFY(QDir().mkpath(QFileInfo(standIn).path()));
         QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), standIn));
@@ -96,8 +95,7 @@ struct ScriptRun {
     // Only the installed program is left in the install folder.
     QStringList installFolder() const
     {
-        return QDir(installDir).entryList(QDir::AllEntries | QDir::Hidden |
-                                          QDir::NoDotAndDotDot);
+        return QDir(installDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
     QString updateDir;
