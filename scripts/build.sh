@@ -2,7 +2,7 @@
 # build.sh [--arch ARCH] BUILD_DIR [cmake options...]
 # Configures and builds with one job per core. With --arch (arm64, armhf) it
 # cross-builds for that Debian architecture with the toolchain file from
-# cmake/, after building the one build-time tool for this machine.
+# cmake/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 arch=""
@@ -19,13 +19,7 @@ if [ -n "$arch" ] && [ "$arch" != "$(dpkg --print-architecture)" ]; then
         armhf) toolchain="$here/cmake/arm-linux-gnueabihf.cmake" ;;
         *) echo "build.sh: no toolchain file for $arch" >&2; exit 2 ;;
     esac
-    # The font converter runs during the build, so it is built for this machine.
-    host="$build/host-tools"
-    cmake -S "$here" -B "$host" -DCMAKE_BUILD_TYPE=Release \
-        -DVERODESK_BUILD_TESTS=OFF -DVERODESK_BUILD_BENCH=OFF >/dev/null
-    cmake --build "$host" -j "$jobs" --target verodesk-woff-to-sfnt
-    cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain"
-           -DVERODESK_HOST_WOFF_TO_SFNT="$host/tools/fonts/verodesk-woff-to-sfnt")
+    cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
 fi
 cmake -S "$here" -B "$build" "${cross[@]}" "$@" >/dev/null
 cmake --build "$build" -j "$jobs"

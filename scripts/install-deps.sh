@@ -18,8 +18,10 @@ packages=(
     qttools5-dev qttools5-dev-tools
     libargon2-dev
     xvfb xauth x11-utils xdotool imagemagick
+    # The progress page test renders it in a real browser.
+    chromium
     unzip python3 psmisc openssl
-    fonts-dejavu-core fonts-noto-cjk fonts-roboto-unhinted
+    fontconfig fonts-dejavu-core fonts-noto-cjk fonts-roboto-unhinted
     # The package test builds the package: dpkg-shlibdeps and file.
     dpkg-dev file
     # The desktops the program is tried under: X11 with a window manager and
