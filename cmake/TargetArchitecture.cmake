@@ -51,9 +51,10 @@ function(verodesk_check_libraries)
         verodesk_elf_machine("${real}" machine)
         if(NOT machine STREQUAL VERODESK_ELF_MACHINE)
             message(FATAL_ERROR "${file} is not built for ${VERODESK_DEB_ARCH} "
-                "(${VERODESK_TARGET_TRIPLE}); install the ${VERODESK_DEB_ARCH} development "
-                "packages (scripts/install-deps.sh --arch ${VERODESK_DEB_ARCH}) and build with "
-                "its toolchain file from cmake/")
+                "(${VERODESK_TARGET_TRIPLE}), the architecture the compiler builds for. "
+                "A cross build takes its toolchain file from cmake/ and the target's "
+                "development packages: scripts/install-deps.sh --arch ARCH, then "
+                "scripts/build.sh --arch ARCH")
         endif()
     endforeach()
 endfunction()
