@@ -1,4 +1,5 @@
 #include "app/Window_Home.h"
+#include "app/FullScreen.h"
 
 #include "accounts/API_MySQLite.h"
 #include "accounts/DatabaseGuard.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QCloseEvent>
 #include <QDesktopWidget>
 #include <QDir>
 #include <QGridLayout>
@@ -145,6 +147,9 @@ HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
     PixmapsAhead::decodeAhead(pictures);
     ui->setupUi(this);
     // The tray icon follows the first paint (finishStartup).
+    // The program ends with this page alone: a lesson window closed while
+    // every other window is hidden must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     // The picture covers the page: Qt need not clear its 8 MB first.
@@ -547,7 +552,7 @@ void HomePage::openLesson(const QString &subject)
     startDatabase();
     API_MyDataPool::current_subject_name_G = subject;
     auto *selection = new Window_SubjectSelect(this);
-    selection->showFullScreen();
+    FullScreen::show(selection);
     m_api.msleep(100);
     hide();
 }
@@ -618,11 +623,30 @@ void HomePage::slot_CreateResetPasswordWindow()
 
 void HomePage::on_btn_poweroff_clicked()
 {
-    const QMessageBox::StandardButton answer = MessageBox::information(
-        this, tr("Exit"), tr("Whether to close the Verodesk?"),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    if (answer == QMessageBox::Yes)
+    if (confirmQuit())
         close();
+}
+
+bool HomePage::confirmQuit()
+{
+    if (!m_quitting) {
+        const QMessageBox::StandardButton answer = MessageBox::information(
+            this, tr("Exit"), tr("Whether to close the Verodesk?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        m_quitting = answer == QMessageBox::Yes;
+    }
+    return m_quitting;
+}
+
+void HomePage::closeEvent(QCloseEvent *event)
+{
+    // The window manager's close and the tray's "Exit" ask the power question too.
+    if (!confirmQuit()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+    QCoreApplication::quit();
 }
 
 void HomePage::on_btn_update_clicked()
@@ -635,7 +659,7 @@ void HomePage::on_btn_update_clicked()
     // A child of the page: at the design size it would reach past a smaller
     // screen, with its download line off the centre or cut.
     update->resize(m_pool.screenWidth(), m_pool.screenHeight());
-    update->showFullScreen();
+    FullScreen::show(update);
 }
 
 void HomePage::slot_update() { on_btn_update_clicked(); }
@@ -643,7 +667,7 @@ void HomePage::slot_update() { on_btn_update_clicked(); }
 void HomePage::slot_show()
 {
     if (API_MyDataPool::current_page == QLatin1String("home"))
-        showFullScreen();
+        FullScreen::show(this);
 }
 
 void HomePage::slot_iconActivated(QSystemTrayIcon::ActivationReason reason)
@@ -661,6 +685,6 @@ void HomePage::slot_timeout()
         return;
     auto *tutorial = new NoviceTutorial(this);
     connect(tutorial, &NoviceTutorial::signal_close, this, &HomePage::slot_show);
-    tutorial->showFullScreen();
+    FullScreen::show(tutorial);
     hide();
 }

@@ -1,4 +1,5 @@
 #include "app/BundledFonts.h"
+#include "app/FullScreen.h"
 #include "app/CommandLine.h"
 #include "app/MessageBox.h"
 #include "app/QtSingleApplication.h"
@@ -46,6 +47,6 @@ int main(int argc, char *argv[])
     // The language could not be decided; the message has been shown.
     if (!home.isReady())
         return EXIT_FAILURE;
-    home.showFullScreen();
+    FullScreen::show(&home);
     return app.exec();
 }

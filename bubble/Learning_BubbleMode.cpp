@@ -385,12 +385,21 @@ void BubbleMode::on_btn_back_clicked()
 {
     if (!m_clickGuard->isClick())
         return;
+    leave(true);
+}
 
+void BubbleMode::leave(bool save)
+{
+    if (m_leaving)
+        return;
+    m_leaving = true;
+
+    // Without save nothing is stored: every reveal has saved "page" already.
     bool finishedNow = false;
-    if (m_itemList.isEmpty()) {
+    if (save && m_itemList.isEmpty()) {
         // Nothing to study is nothing finished.
         SaveProgress(lite.fieldSuffixes.at(1), QStringLiteral("0"));
-    } else {
+    } else if (save) {
         SaveProgress(lite.fieldSuffixes.at(1), QString::number(m_currentIndex));
         if (m_currentIndex >= m_itemList.size() - 1 && !m_finished) {
             SaveProgress(lite.fieldSuffixes.at(0), QStringLiteral("1"));
@@ -403,7 +412,7 @@ void BubbleMode::on_btn_back_clicked()
     hide();
     qDebug() << "退出气泡模式学习窗口。";
     API_MyAPI::msleep(20);
-    // We are inside the click of our own button.
+    // We are inside the click of our own button, or inside a close event.
     deleteLater();
 }
 
@@ -415,14 +424,21 @@ void BubbleMode::slot_updateClass(const QString &subjectName, const QString &par
 
 void BubbleMode::closeEvent(QCloseEvent *event)
 {
+    if (m_leaving) {
+        event->accept();
+        return;
+    }
     const QMessageBox::StandardButton answer = MessageBox::warning(
         this, tr("Exit"),
         tr("Progress will be lost！Please confirm whether to proceed？"),
         QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes)
-        event->accept();
-    else
+    if (answer != QMessageBox::Yes) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    // Back to the class list, as the back button goes: no window is left hidden.
+    leave(false);
 }
 
 void BubbleMode::paintEvent(QPaintEvent *event)

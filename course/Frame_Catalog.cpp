@@ -44,6 +44,9 @@ catalog::catalog(int index, const QString &subject, const QString &part, const Q
     setButtonPictures(QString::fromLatin1(kItemPicture), QString::fromLatin1(kItemHoverPicture),
                       QString::fromLatin1(kItemPicture));
     ui->btn_enter->installEventFilter(this);
+    // The list's window takes the keys: Up and Down select, Return enters.
+    ui->btn_enter->setFocusPolicy(Qt::NoFocus);
+    ui->btn_enter->setAccessibleName(CourseStore::displayName(className));
 
     const QString number = QString::number(index + 1);
     const QColor white(255, 255, 255);
@@ -132,14 +135,22 @@ QString catalog::chapterText(const QString &language, int index)
 void catalog::on_btn_enter_clicked()
 {
     emit signal_clicked(m_index);
-    const QString pressed = QString::fromLatin1(kItemPressedPicture);
-    setButtonPictures(pressed, pressed, pressed);
+    setSelected(true);
 }
 
 void catalog::resetBtnStatus()
 {
-    setButtonPictures(QString::fromLatin1(kItemPicture), QString::fromLatin1(kItemHoverPicture),
-                      QString::fromLatin1(kItemPicture));
+    setSelected(false);
+}
+
+void catalog::setSelected(bool selected)
+{
+    const QString pressed = QString::fromLatin1(kItemPressedPicture);
+    if (selected)
+        setButtonPictures(pressed, pressed, pressed);
+    else
+        setButtonPictures(QString::fromLatin1(kItemPicture), QString::fromLatin1(kItemHoverPicture),
+                          QString::fromLatin1(kItemPicture));
 }
 
 bool catalog::eventFilter(QObject *watched, QEvent *event)

@@ -1,4 +1,5 @@
 #include "slides/Learning_PowerPointMode.h"
+#include "app/FullScreen.h"
 
 #include "app/PageBackground.h"
 #include "app/TextFit.h"
@@ -299,7 +300,7 @@ void PowerPointMode::on_btn_PPTFUllscreen_clicked()
     auto *view = new Frame_PPTFullScreen(m_slideDirectory, m_currentIndex, nullptr);
     connect(view, &Frame_PPTFullScreen::signal_close, this,
             &PowerPointMode::slot_closeFullscreenWindow);
-    view->showFullScreen();
+    FullScreen::show(view);
     API_MyAPI::msleep(100);
     hide();
 }
@@ -307,7 +308,7 @@ void PowerPointMode::on_btn_PPTFUllscreen_clicked()
 void PowerPointMode::on_btn_playGif_clicked()
 {
     auto *label = new API_GifLabel(m_partnerPath, nullptr);
-    label->showFullScreen();
+    FullScreen::show(label);
 }
 
 void PowerPointMode::slot_closeFullscreenWindow(int currentPicNum)

@@ -425,6 +425,39 @@ private slots:
         QVERIFY(page.isReady());
     }
 
+    void onlyThePowerQuestionEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("closed by the window manager") << "close";
+        QTest::newRow("tray Exit") << "tray";
+    }
+
+    void onlyThePowerQuestionEndsTheProgram()
+    {
+        QFETCH(QString, how);
+        HomePage page;
+        showAndSettle(page);
+        // A lesson window closed while every other window is hidden must not end it.
+        QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
+        MessageBox::reset();
+        MessageBox::setNextAnswer(QMessageBox::No);
+        if (how == QLatin1String("close"))
+            QVERIFY(!page.close());
+        else
+            page.trayMenu()->actions().at(2)->trigger();
+        QCOMPARE(MessageBox::count(), 1);
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("Whether to close the Verodesk?"));
+        QVERIFY(page.isVisible());
+
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        if (how == QLatin1String("close"))
+            page.close();
+        else
+            page.trayMenu()->actions().at(2)->trigger();
+        QCOMPARE(MessageBox::count(), 2);
+        QVERIFY(!page.isVisible());
+    }
+
     void desktopButtonHidesPage()
     {
         HomePage page;

@@ -571,7 +571,13 @@ void TestLessonWindow::closedByTheWindowSystem()
     QCOMPARE(MessageBox::lastText(),
              QStringLiteral("Progress will be lost！Please confirm whether to proceed？"));
     QCOMPARE(w->isVisible(), !confirm);
-    QCOMPARE(closed.count(), 0);
+    // Yes goes back to the class list as the back button does, without saving.
+    QCOMPARE(closed.count(), confirm ? 1 : 0);
+    if (confirm) {
+        QCOMPARE(closed.at(0).at(0).toBool(), false);
+        QPointer<BubbleMode> gone(w);
+        QTRY_VERIFY(!gone);
+    }
     QCOMPARE(stored("Short", 0), 0); // the last item was shown, yet nothing is stored
 }
 
