@@ -16,6 +16,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QtMath>
 #include <QPushButton>
 #include <QTime>
 #include <QTimer>
@@ -135,8 +136,19 @@ void API_MyAPI::btnStyleSheet(QPushButton *button, int x, int y, const QString &
     button->setText(QString());
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(QString::fromLatin1(kButtonStyle).arg(normal, hover, pressed));
-    button->setFixedSize(int(float(picture.width()) * fx), int(float(picture.height()) * fy));
+    button->setFixedSize(
+        touchSize(QSize(int(float(picture.width()) * fx), int(float(picture.height()) * fy))));
     button->move(int(float(x) * fxPos), int(float(y) * fyPos));
+}
+
+QSize API_MyAPI::touchSize(const QSize &scaled)
+{
+    const int shorter = qMin(scaled.width(), scaled.height());
+    // An empty size (a missing picture) stays empty: nothing is shown.
+    if (shorter <= 0 || shorter >= kTouchMinimum)
+        return scaled;
+    const double grow = double(kTouchMinimum) / double(shorter);
+    return QSize(qCeil(scaled.width() * grow), qCeil(scaled.height() * grow));
 }
 
 void API_MyAPI::lableStySheet(QLabel *label, int x, int y, const QString &picture) const

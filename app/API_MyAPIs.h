@@ -32,6 +32,11 @@ class API_MyAPI
 public:
     API_MyAPI();
 
+    // Pixels a finger needs each way, on every screen.
+    static constexpr int kTouchMinimum = 32;
+    // A scaled button size grown, keeping its shape, until a finger can tap it.
+    static QSize touchSize(const QSize &scaled);
+
     // --- screen scaling and style helpers ---
     static void msleep(int ms);
     static QStringList GetChildrenDirList(const QDir &dir);

@@ -52,7 +52,7 @@ const char kTabStyle[] =
 const char kAccountMenuStyle[] =
     "QMenu {background-color : rgb(215,244,255);padding:0px;border-radius:10px;} "
     "QMenu::indicator{ image: none}QMenu::item {font-size:12pt;color: rgb(40,40,40);"
-    "width:120px;padding :15px;padding-left:50px;background-color:rgb(215,244,255);margin: 0px "
+    "min-width:120px;padding :15px;padding-left:50px;background-color:rgb(215,244,255);margin: 0px "
     "0px;border-radius:10px;}QMenu::item:selected {font-size:12pt;left: 50px;color: "
     "rgb(19,186,255);background-color : rgb(255,255,255);}";
 
@@ -418,6 +418,8 @@ void HomePage::buildAccountMenu()
                              &HomePage::slot_CreateResetPasswordWindow);
     m_accountMenu->addAction(tr("Exit"), this, &HomePage::slot_accountExit);
     m_accountMenu->setStyleSheet(QString::fromLatin1(kAccountMenuStyle));
+    // The style sheet gives sizes only; the family is the interface's.
+    m_accountMenu->setFont(QFont(API_MyDataPool::g_fontName));
     const QRect button = ui->btn_account->geometry();
     m_accountMenuPos = QPoint(button.right() + 1, button.bottom() + 1);
     m_accountMenu->move(m_accountMenuPos);

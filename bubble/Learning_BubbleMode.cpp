@@ -122,11 +122,12 @@ void BubbleMode::setUpWindow()
                       QStringLiteral(":/UI/select/back.png"));
     // The title was placed while the window still had the form's width.
     centreTitle();
+    // Scaled, but never below a finger's size and a readable text.
     ui->btn_next->setStyleSheet(QString::fromLatin1(kNextStyle)
-                                    .arg(int(20 * api.fx))
+                                    .arg(qMax(14, int(20 * api.fx)))
                                     .arg(int(8 * api.fx))
-                                    .arg(int(180 * api.fx))
-                                    .arg(int(50 * api.fx)));
+                                    .arg(qMax(3 * API_MyAPI::kTouchMinimum, int(180 * api.fx)))
+                                    .arg(qMax(API_MyAPI::kTouchMinimum, int(50 * api.fx))));
     ui->progressBar->setFixedHeight(int(7 * api.fx));
     ui->progressBar->setStyleSheet(QString::fromLatin1(kProgressStyle));
 }

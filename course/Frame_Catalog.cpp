@@ -118,6 +118,12 @@ void catalog::setProgress(Progress progress)
     const QRect chapter = ui->label_chapter->geometry();
     m_mark->move(chapter.right() + 1 + int(12.0f * m_api.fx),
                  qMax(0, chapter.center().y() - size.height() / 2));
+    // On a small screen the mark reaches down to the title: the title moves
+    // below it while it still ends inside the entry.
+    QLabel *title = ui->label_title;
+    const int below = m_mark->geometry().bottom() + 1;
+    if (title->y() < below && below + title->height() <= height())
+        title->move(title->x(), below);
     m_mark->show();
     m_mark->raise();
 }

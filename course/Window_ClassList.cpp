@@ -147,6 +147,10 @@ void ClassList::showSwitchPicture()
     const QString picture = m_bubbleShown ? QStringLiteral(":/UI/classList/bubble_btn.png")
                                           : QStringLiteral(":/UI/classList/ppt_btn.png");
     m_api.btnStyleSheet(ui->btn_switch, 1730, 10, picture, picture, picture);
+    // Grown for a finger on a small screen, it must still end on the screen.
+    const int right = m_pool.screenWidth() - 4;
+    if (ui->btn_switch->geometry().right() > right)
+        ui->btn_switch->move(right + 1 - ui->btn_switch->width(), ui->btn_switch->y());
 }
 
 void ClassList::buildEntries()

@@ -279,6 +279,10 @@ Environment:
         <source>MainWindow</source>
         <translation>新手教程</translation>
     </message>
+    <message>
+        <source>Skip</source>
+        <translation>跳过</translation>
+    </message>
 </context>
 <context>
     <name>PicBrowser</name>

@@ -6,6 +6,7 @@
 #include "accounts/User_LoginNew.h"
 #include "accounts/User_ResetPasswd.h"
 #include "app/API_MyAPIs.h"
+#include "app/MessageBox.h"
 #include "app/BundledFonts.h"
 #include "app/Settings.h"
 #include "app/Window_Home.h"
@@ -114,6 +115,12 @@ QStringList placementProblems(QWidget *window)
         const QRect ink = inkRect(w);
         if ((ink & clip).isEmpty())
             continue;
+        // A finger needs 32 pixels each way.
+        if (qobject_cast<QAbstractButton *>(w) && (w->width() < 32 || w->height() < 32))
+            problems << QStringLiteral("%1 %2 '%3': %4x%5, too small to tap")
+                            .arg(QLatin1String(w->metaObject()->className()), w->objectName(),
+                                 qobject_cast<QAbstractButton *>(w)->text())
+                            .arg(w->width()).arg(w->height());
         // Across, whole inside what clips it; up and down, a list may have
         // scrolled it partly out of view, but never off the screen.
         const bool across = ink.left() >= clip.left() && ink.right() <= clip.right();
@@ -334,6 +341,7 @@ void TestSmallScreen::accountAndHomeWindows()
                                 QStringLiteral("It's about to clear the current content and move on "
                                                "to the next lesson, Whether or not to continue?"),
                                 QMessageBox::Yes | QMessageBox::No);
+    MessageBox::prepare(*box);
     windows << box;
     for (QWidget *window : qAsConst(windows)) {
         showAndWait(window, qobject_cast<NoviceTutorial *>(window) != nullptr);
