@@ -88,6 +88,7 @@ private slots:
     void slidesInNumericOrder();
     void fullScreenReportsWhereItEnded();
     void fullScreenEnlargedAnimation();
+    void fullScreenTapControls();
     void emptyClass();
     void storedPageBeyondTheEnd();
     void fullScreenWithoutSlides();
@@ -389,6 +390,43 @@ void TestSlides::fullScreenEnlargedAnimation()
     QCOMPARE(box->movie()->state(), QMovie::Running);
 
     QTest::keyClick(view, Qt::Key_Escape);
+    QTRY_VERIFY(view.isNull());
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(closed.at(0).at(0).toInt(), 2);
+}
+
+void TestSlides::fullScreenTapControls()
+{
+    QPointer<Frame_PPTFullScreen> view = new Frame_PPTFullScreen(slideDir(QStringLiteral("Ten")), 0);
+    QSignalSpy closed(view.data(), &Frame_PPTFullScreen::signal_close);
+    view->setGeometry(0, 0, 1920, 1080);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    auto control = [&view](const char *name) {
+        return view->findChild<QPushButton *>(QLatin1String(name));
+    };
+    // Each one visible, a finger's size, on the screen and in front of the slide.
+    for (const char *name : {"btn_close", "btn_last", "btn_next"}) {
+        QPushButton *b = control(name);
+        QVERIFY2(b && b->isVisible(), name);
+        QVERIFY2(b->width() >= 32 && b->height() >= 32, name);
+        QVERIFY2(view->rect().contains(b->geometry()), name);
+        QVERIFY2(view->childAt(b->geometry().center()) == b, name);
+        QVERIFY2(!b->accessibleName().isEmpty(), name);
+    }
+    QVERIFY(!control("btn_last")->isEnabled()); // the first slide
+
+    QTest::mouseClick(control("btn_next"), Qt::LeftButton);
+    QTest::mouseClick(control("btn_next"), Qt::LeftButton);
+    QTest::mouseClick(control("btn_last"), Qt::LeftButton);
+    QCOMPARE(view->currentIndex(), 1);
+    // In front of the animation box too, on a slide that has one.
+    QTest::mouseClick(control("btn_next"), Qt::LeftButton);
+    QCOMPARE(view->currentIndex(), 2);
+    QVERIFY(view->findChild<QLabel *>(QStringLiteral("label_gif"))->isVisible());
+    QCOMPARE(view->childAt(control("btn_next")->geometry().center()), control("btn_next"));
+
+    QTest::mouseClick(control("btn_close"), Qt::LeftButton);
     QTRY_VERIFY(view.isNull());
     QCOMPARE(closed.count(), 1);
     QCOMPARE(closed.at(0).at(0).toInt(), 2);
