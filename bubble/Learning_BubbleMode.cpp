@@ -1,6 +1,7 @@
 #include "bubble/Learning_BubbleMode.h"
 
 #include "app/MessageBox.h"
+#include "app/FocusRing.h"
 #include "app/PageBackground.h"
 #include "app/WindowDragger.h"
 #include "app/TextFit.h"
@@ -14,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QMessageBox>
@@ -88,6 +90,13 @@ void BubbleMode::initialise()
     connect(m_scrollBar, &QScrollBar::valueChanged, this, &BubbleMode::slot_ScrollBarValue_Changed,
             Qt::QueuedConnection);
     ui->btn_back->raise();
+    // The keys go to the window and to Next, never into the stream.
+    ui->bubbleList->setFocusPolicy(Qt::NoFocus);
+    ui->btn_next->setFocusPolicy(Qt::StrongFocus);
+    FocusRing::attach(ui->btn_next);
+    // A button moves the focus on with the arrows; Right reveals here.
+    ui->btn_next->installEventFilter(this);
+    ui->btn_next->setFocus();
 }
 
 void BubbleMode::centreTitle()
@@ -213,8 +222,54 @@ void BubbleMode::settleStream()
 void BubbleMode::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    // Back from the quiz window too: the keys come here again.
+    activateWindow();
+    ui->btn_next->setFocus();
     if (m_settlePending)
         QTimer::singleShot(0, this, &BubbleMode::settleStream);
+}
+
+bool BubbleMode::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->btn_next && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Right || key == Qt::Key_Left || key == Qt::Key_Up
+            || key == Qt::Key_Down) {
+            keyPressEvent(static_cast<QKeyEvent *>(event));
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void BubbleMode::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Right:
+        // Not while a reveal is still being made.
+        if (ui->btn_next->isEnabled() && !event->isAutoRepeat())
+            on_btn_next_clicked();
+        break;
+    case Qt::Key_Escape:
+        on_btn_back_clicked();
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+    case Qt::Key_Down:
+    case Qt::Key_PageDown: {
+        const bool up = event->key() == Qt::Key_Up || event->key() == Qt::Key_PageUp;
+        const bool page = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+        const int step = page ? m_scrollBar->pageStep() : m_scrollBar->singleStep() * 20;
+        m_scrollBar->setValue(m_scrollBar->value() + (up ? -step : step));
+        break;
+    }
+    default:
+        QMainWindow::keyPressEvent(event);
+        break;
+    }
 }
 
 bool BubbleMode::GetUsefulContent(const QString &path)
@@ -244,6 +299,10 @@ void BubbleMode::createItem(const QString &mode, const QString &text)
         row->setForeground(QBrush(QColor(0, 0, 0, 255)));
     } else {
         bubble = new Bubble(m_classFolder, text, this);
+        // Read-only text would take the focus and show a caret.
+        bubble->setFocusPolicy(Qt::NoFocus);
+        for (QAbstractScrollArea *area : bubble->findChildren<QAbstractScrollArea *>())
+            area->setFocusPolicy(Qt::NoFocus);
         bubble->show();
         row->setSizeHint(bubble->size());
     }
@@ -280,6 +339,8 @@ void BubbleMode::SaveProgress(const QString &suffix, const QString &value)
 
 void BubbleMode::on_btn_next_clicked()
 {
+    // Disabling it drops its focus; the keys' reveal gives it back below.
+    const bool focused = ui->btn_next->hasFocus() || !focusWidget();
     ui->btn_next->setEnabled(false);
 
     if (m_currentIndex + 1 < m_itemList.size()) {
@@ -314,6 +375,8 @@ void BubbleMode::on_btn_next_clicked()
     }
 
     ui->btn_next->setEnabled(true);
+    if (focused && isVisible())
+        ui->btn_next->setFocus();
 }
 
 void BubbleMode::openQuizWindow()

@@ -14,6 +14,7 @@
 
 class QAWindow;
 class QCloseEvent;
+class QKeyEvent;
 class QLabel;
 class QPaintEvent;
 class QScrollBar;
@@ -65,6 +66,8 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

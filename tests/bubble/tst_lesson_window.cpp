@@ -1,6 +1,8 @@
 #include "LessonFixture.h"
 #include "TestSupport.h"
 
+#include "app/FocusRing.h"
+
 #include "accounts/API_MySQLite.h"
 #include "app/API_MyDataPool.h"
 #include "app/MessageBox.h"
@@ -89,6 +91,8 @@ private slots:
     void closedByTheWindowSystem_data();
     void closedByTheWindowSystem();
     void dragMovesTheWindow();
+    void keysReveal_data();
+    void keysReveal();
 
 private:
     BubbleMode *open(const QString &className);
@@ -599,6 +603,38 @@ void TestLessonWindow::dragMovesTheWindow()
     send(QEvent::MouseButtonRelease, press + QPoint(-40, 25), Qt::NoButton);
     send(QEvent::MouseMove, press + QPoint(-90, 60), Qt::NoButton);
     QCOMPARE(w->pos(), start + QPoint(-40, 25));
+}
+
+void TestLessonWindow::keysReveal_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Right") << int(Qt::Key_Right);
+}
+
+void TestLessonWindow::keysReveal()
+{
+    QFETCH(int, key);
+    setProgress("Twenty", 0, 0, 0);
+    BubbleMode *w = open("Twenty");
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    // At once, without a Tab first; Next shows that it has the focus.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(next(w)));
+    QVERIFY(FocusRing::ringOf(next(w))->isVisible());
+    for (int i = 1; i <= 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(w->currentIndex(), i);
+        QCOMPARE(list(w)->count(), i + 1);
+        // The text bubbles never take it.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(next(w)));
+    }
+    QTest::keyClick(w, Qt::Key(key)); // from the window itself as well
+    QCOMPARE(w->currentIndex(), 5);
+    QSignalSpy closed(w, &BubbleMode::signal_close);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(stored("Twenty", 1), 5);
 }
 
 VERODESK_TEST_MAIN(TestLessonWindow)
