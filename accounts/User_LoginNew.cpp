@@ -371,6 +371,12 @@ void LoginNew::keyPressEvent(QKeyEvent *event)
         tab->click();
         return;
     }
+    // The link, when the label has not taken the key itself.
+    if ((AccountPanel::isReturnKey(event) || event->key() == Qt::Key_Space)
+        && focusWidget() == m_ui->label_resetPassword) {
+        slot_resetPWD();
+        return;
+    }
     if (AccountPanel::isReturnKey(event)) {
         on_btn_action_clicked();
         return;

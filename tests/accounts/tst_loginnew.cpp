@@ -1,6 +1,8 @@
 #include "AccountFixture.h"
 #include "TestSupport.h"
 
+#include "app/FocusRing.h"
+
 #include "accounts/User_LoginNew.h"
 #include "accounts/User_ResetPasswd.h"
 #include "app/MessageBox.h"
@@ -47,6 +49,7 @@ private slots:
     void closeDuringAWaitGoesOnceItEnds();
     void resetLinkWithEmptyNameOpensNothing();
     void quotesRegisterLogInAndReset();
+    void everythingByKeys();
 
 private:
     template<typename T = QLineEdit>
@@ -490,6 +493,49 @@ void TestLoginNew::quotesRegisterLogInAndReset()
     QCOMPARE(success.count(), 1);
     QCOMPARE(API_MyDataPool::user_name_G, stored);
     QCOMPARE(API_MySQLite::displayForm(API_MyDataPool::user_name_G), name);
+}
+
+void TestLoginNew::everythingByKeys()
+{
+    addAccount(QStringLiteral("kim"), QStringLiteral("pw1"), QStringLiteral("blue"));
+    m_panel->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_panel));
+    const auto focused = [] { return QApplication::focusWidget(); };
+    // The name field first; a wrong password leaves its red notice.
+    QTRY_COMPARE(focused(), static_cast<QWidget *>(child("username")));
+    QTest::keyClicks(focused(), QStringLiteral("kim"));
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), static_cast<QWidget *>(child("password")));
+    QTest::keyClicks(focused(), QStringLiteral("nope"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCOMPARE(child("password")->placeholderText(), QStringLiteral("Password Error"));
+
+    // Tab reaches the link; Return opens the reset window, Escape leaves it.
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), static_cast<QWidget *>(child<QLabel>("label_resetPassword")));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QPointer<User_ResetPasswd> reset = m_panel->findChild<User_ResetPasswd *>();
+    QVERIFY(reset && reset->isVisible());
+    QTRY_COMPARE(focused(),
+                 static_cast<QWidget *>(reset->findChild<QLineEdit *>(QStringLiteral("lineEdit_answer"))));
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QTRY_VERIFY(!reset);
+    QVERIFY(m_panel->isVisible());
+    // The old notice is gone.
+    QCOMPARE(child("password")->placeholderText(), QStringLiteral("Please enter password"));
+
+    // Tab goes round to the Register tab; Return chooses it.
+    for (int i = 0; i < 8 && focused() != child<QPushButton>("btn_register"); ++i)
+        QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), static_cast<QWidget *>(child<QPushButton>("btn_register")));
+    QVERIFY(FocusRing::ringOf(child<QPushButton>("btn_register"))->isVisible());
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 1);
+    QCOMPARE(focused(), static_cast<QWidget *>(child("new_username")));
+
+    QSignalSpy cancel(m_panel.data(), &LoginNew::signal_login_cancel);
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QCOMPARE(cancel.count(), 1);
 }
 
 VERODESK_TEST_MAIN(TestLoginNew)
