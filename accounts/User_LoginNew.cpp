@@ -95,6 +95,7 @@ void LoginNew::styleWidgets()
     m_ui->btn_action->setStyleSheet(AccountPanel::actionButtonStyle());
     const QString close = QString::fromLatin1(kCloseIcon);
     m_api.btnStyleSheet(m_ui->btn_back, 0, 0, close, close, close);
+    m_ui->btn_back->setAccessibleName(tr("Close"));
 
     const struct {
         QLineEdit *field;

@@ -27,6 +27,8 @@ User_ResetPasswd::User_ResetPasswd(const QString &userName, QWidget *parent)
     m_api.btnStyleSheet(m_ui->btn_back, 0, 0, QStringLiteral(":/UI/account/back_icon.png"),
                         QStringLiteral(":/UI/account/back_hover.png"),
                         QStringLiteral(":/UI/account/back_icon.png"));
+    m_ui->btn_close->setAccessibleName(tr("Close"));
+    m_ui->btn_back->setAccessibleName(tr("Back"));
 
     const struct {
         QLineEdit *field;

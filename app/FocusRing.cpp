@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QWidget>
 
 namespace
@@ -50,6 +52,15 @@ bool FocusRing::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Resize:
             m_ring->setGeometry(m_target->rect());
             break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            auto *button = qobject_cast<QPushButton *>(m_target);
+            if (button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                button->click();
+                return true;
+            }
+            break;
+        }
         default:
             break;
         }

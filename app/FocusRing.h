@@ -8,6 +8,8 @@ class QWidget;
 // A visible keyboard focus for widgets drawn by pictures or style sheets,
 // which draw no focus of their own: an orange ring over the widget while it
 // has the focus. The ring is a child of the widget, so it moves with it.
+// A push button with a ring is pressed by Return and Enter as by Space,
+// outside dialogs too.
 class FocusRing : public QObject
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "app/Window_Home.h"
 #include "app/FullScreen.h"
+#include "app/FocusRing.h"
 
 #include "accounts/API_MySQLite.h"
 #include "accounts/DatabaseGuard.h"
@@ -285,6 +286,26 @@ void HomePage::styleButtons()
     m_api.btnStyleSheet(ui->btn_python, 192, 191, python, python, python);
     const QString quorvale = QStringLiteral(":/UI/homePage/quorvale.png");
     m_api.btnStyleSheet(ui->btn_quorvale, 177, 666, quorvale, quorvale, quorvale);
+
+    // Said by a screen reader, and reached with Tab: the tiles first.
+    const struct {
+        QPushButton *button;
+        QString name;
+    } named[] = {
+        {ui->btn_python, tr("Python Lessons")},   {ui->btn_quorvale, tr("Quorvale Lessons")},
+        {ui->btn_account, tr("Account")},         {ui->btn_desktop, tr("Desktop")},
+        {ui->btn_update, tr("Update")},           {ui->btn_poweroff, tr("Power off")},
+    };
+    QWidget *previous = nullptr;
+    for (const auto &n : named) {
+        n.button->setAccessibleName(n.name);
+        n.button->setFocusPolicy(Qt::StrongFocus);
+        FocusRing::attach(n.button);
+        if (previous)
+            setTabOrder(previous, n.button);
+        previous = n.button;
+    }
+    ui->btn_python->setFocus();
 }
 
 void HomePage::layoutTabWidget()
@@ -307,12 +328,15 @@ void HomePage::layoutPage()
     m_pythonCaption = makeCaption(tr("Python Lessons"), ui->btn_python);
     m_quorvaleCaption = makeCaption(tr("Quorvale Lessons"), ui->btn_quorvale);
 
-    ui->label_name->move(int(230 * fx), int(20 * m_api.fy));
+    // Right of the account button, which a small screen grows for a finger.
+    ui->label_name->move(qMax(int(230 * fx), ui->btn_account->geometry().right() + 4),
+                         int(20 * m_api.fy));
     showName(tr("Please Login!"));
 
     m_api.setlabelText(ui->label_version, kWhite, m_api.designFont(API_MyDataPool::g_fontName, 25, 50),
                        QStringLiteral("V") + API_MyDataPool::software_version);
-    ui->label_version->move(int(fx * 1700), int(fx * 20));
+    ui->label_version->move(qMax(int(fx * 1700), ui->btn_update->geometry().right() + 4),
+                            int(fx * 20));
 }
 
 QLabel *HomePage::makeCaption(const QString &text, const QWidget *tile)
@@ -337,6 +361,7 @@ void HomePage::styleAccountButton(bool loggedIn)
                                   : QStringLiteral(":/UI/homePage/account");
     m_api.btnStyleSheet(ui->btn_account, 160, 16, base + QStringLiteral(".png"),
                         base + QStringLiteral("-hover.png"), base + QStringLiteral(".png"));
+    ui->btn_account->setFocusPolicy(Qt::StrongFocus); // the style took it
 }
 
 void HomePage::prepareLauncher()

@@ -129,6 +129,7 @@ void BubbleMode::setUpWindow()
     api.btnStyleSheet(ui->btn_back, 0, 0, QStringLiteral(":/UI/select/back.png"),
                       QStringLiteral(":/UI/select/back_hover.png"),
                       QStringLiteral(":/UI/select/back.png"));
+    ui->btn_back->setAccessibleName(tr("Back"));
     // The title was placed while the window still had the form's width.
     centreTitle();
     // Scaled, but never below a finger's size and a readable text.

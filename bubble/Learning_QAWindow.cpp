@@ -88,6 +88,7 @@ void QAWindow::setUpWindow()
     m_api.btnStyleSheet(ui->btn_back, 0, 0, QStringLiteral(":/UI/select/back.png"),
                         QStringLiteral(":/UI/select/back_hover.png"),
                         QStringLiteral(":/UI/select/back.png"));
+    ui->btn_back->setAccessibleName(tr("Back"));
 
     const QPixmap &background = PageBackground::picture();
     if (!background.isNull())

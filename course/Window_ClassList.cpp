@@ -96,6 +96,7 @@ void ClassList::setupWidgets()
                         QStringLiteral(":/UI/select/back_hover.png"),
                         QStringLiteral(":/UI/select/back.png"));
 
+    ui->btn_back->setAccessibleName(tr("Back"));
     showSwitchPicture();
     // The window's press handler tells the two halves apart.
     ui->btn_switch->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -147,6 +148,7 @@ void ClassList::showSwitchPicture()
     const QString picture = m_bubbleShown ? QStringLiteral(":/UI/classList/bubble_btn.png")
                                           : QStringLiteral(":/UI/classList/ppt_btn.png");
     m_api.btnStyleSheet(ui->btn_switch, 1730, 10, picture, picture, picture);
+    ui->btn_switch->setAccessibleName(tr("Model"));
     // Grown for a finger on a small screen, it must still end on the screen.
     const int right = m_pool.screenWidth() - 4;
     if (ui->btn_switch->geometry().right() > right)

@@ -63,6 +63,10 @@ Window_SubjectSelect::Window_SubjectSelect(QWidget *parent)
                         QStringLiteral(":/UI/select/back_hover.png"),
                         QStringLiteral(":/UI/select/back.png"));
 
+    ui->btn_left->setAccessibleName(tr("Previous parts"));
+    ui->btn_right->setAccessibleName(tr("Next parts"));
+    ui->btn_back->setAccessibleName(tr("Back"));
+
     const QFont captionFont = m_api.designFont(API_MyDataPool::g_fontName, 30, 50);
     const int captionHeight = QFontMetrics(captionFont).height();
 

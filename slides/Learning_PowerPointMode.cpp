@@ -152,18 +152,25 @@ void PowerPointMode::applyStyles()
     struct Control {
         QPushButton *button;
         const char *picture;
+        const char *name; // for a screen reader
     };
-    const Control controls[] = {{ui->btn_first, "btn_frist"}, {ui->btn_last, "btn_last"},
-                                {ui->btn_next, "btn_next"}, {ui->btn_end, "btn_end"},
-                                {ui->btn_PPTFUllscreen, "btn_fullscreen"}};
+    const Control controls[] = {
+        {ui->btn_first, "btn_frist", QT_TR_NOOP("First slide")},
+        {ui->btn_last, "btn_last", QT_TR_NOOP("Previous slide")},
+        {ui->btn_next, "btn_next", QT_TR_NOOP("Next slide")},
+        {ui->btn_end, "btn_end", QT_TR_NOOP("Last slide")},
+        {ui->btn_PPTFUllscreen, "btn_fullscreen", QT_TR_NOOP("Full screen")}};
     for (const Control &control : controls) {
         const QString normal = QStringLiteral(":/UI/learning/%1.png").arg(QLatin1String(control.picture));
         const QString hover = QStringLiteral(":/UI/learning/%1_hover.png").arg(QLatin1String(control.picture));
         m_api.btnStyleSheet(control.button, 0, 0, normal, hover, normal);
+        control.button->setAccessibleName(tr(control.name));
     }
+    ui->btn_back->setAccessibleName(tr("Back"));
     const QString play = QStringLiteral(":/UI/learning/btn_play.png");
     m_api.btnStyleSheet(m_playButton, 0, 0, play, QStringLiteral(":/UI/learning/btn_play_hover.png"),
                         play);
+    m_playButton->setAccessibleName(tr("Play"));
     const QRect box = scaled(kAnimationBox);
     m_playButton->move(box.x() + (box.width() - m_playButton->width()) / 2,
                        box.bottom() + 1 + int(20 * m_slideScale));

@@ -77,6 +77,10 @@
         <source>Progress will be lost！Please confirm whether to proceed？</source>
         <translation>这样会丢掉学习进度哦！真的要继续吗？</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
 </context>
 <context>
     <name>ClassList</name>
@@ -91,6 +95,10 @@
     <message>
         <source>Enter</source>
         <translation>开始学</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
     </message>
 </context>
 <context>
@@ -109,8 +117,20 @@ Environment:
 <context>
     <name>Frame_PPTFullScreen</name>
     <message>
-        <source>播放</source>
+        <source>Play</source>
         <translation>播放</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Previous slide</source>
+        <translation>上一张</translation>
+    </message>
+    <message>
+        <source>Next slide</source>
+        <translation>下一张</translation>
     </message>
 </context>
 <context>
@@ -184,6 +204,22 @@ Environment:
     <message>
         <source>Whether to close the Verodesk?</source>
         <translation>要关掉 Verodesk 吗？</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>账户</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <translation>桌面</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Power off</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -272,6 +308,10 @@ Environment:
         <source>Please enter the answer</source>
         <translation>请输入答案</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>NoviceTutorial</name>
@@ -333,6 +373,34 @@ Environment:
         <source>末页</source>
         <translation>末页</translation>
     </message>
+    <message>
+        <source>First slide</source>
+        <translation>第一张</translation>
+    </message>
+    <message>
+        <source>Previous slide</source>
+        <translation>上一张</translation>
+    </message>
+    <message>
+        <source>Next slide</source>
+        <translation>下一张</translation>
+    </message>
+    <message>
+        <source>Last slide</source>
+        <translation>最后一张</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
 </context>
 <context>
     <name>QAWindow</name>
@@ -359,6 +427,10 @@ Environment:
     <message>
         <source>Correct Answer: %1</source>
         <translation>正确答案是：%1</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
     </message>
 </context>
 <context>
@@ -435,6 +507,29 @@ Environment:
     <message>
         <source>Reset Successfully</source>
         <translation>密码改好啦！</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+</context>
+<context>
+    <name>Window_SubjectSelect</name>
+    <message>
+        <source>Previous parts</source>
+        <translation>上一组</translation>
+    </message>
+    <message>
+        <source>Next parts</source>
+        <translation>下一组</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
     </message>
 </context>
 <context>

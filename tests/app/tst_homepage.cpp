@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "app/Version.h"
 #include "app/Window_Home.h"
+#include "app/FocusRing.h"
 #include "app/Window_NoviceTutorial.h"
 #include "course/Window_SubjectSelect.h"
 
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QAccessible>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -456,6 +458,42 @@ private slots:
             page.trayMenu()->actions().at(2)->trigger();
         QCOMPARE(MessageBox::count(), 2);
         QVERIFY(!page.isVisible());
+    }
+
+    void pictureButtonsAreNamed_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("desktop") << "btn_desktop" << "Desktop";
+        QTest::newRow("account") << "btn_account" << "Account";
+        QTest::newRow("update") << "btn_update" << "Update";
+        QTest::newRow("power") << "btn_poweroff" << "Power off";
+        QTest::newRow("Python tile") << "btn_python" << "Python Lessons";
+        QTest::newRow("Quorvale tile") << "btn_quorvale" << "Quorvale Lessons";
+    }
+
+    void pictureButtonsAreNamed()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, name);
+        HomePage page;
+        showAndSettle(page);
+        auto *button = page.findChild<QPushButton *>(object);
+        QVERIFY(button);
+        QAccessibleInterface *said = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(said);
+        QCOMPARE(said->text(QAccessible::Name), name);
+        QCOMPARE(said->role(), QAccessible::Button);
+        // Reached with Tab, and the focus shows.
+        QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
+        button->setFocus();
+        QVERIFY(FocusRing::ringOf(button)->isVisible());
+        // Every launcher entry says the program it starts.
+        const QList<APPButton *> entries = page.findChildren<APPButton *>();
+        QVERIFY(!entries.isEmpty());
+        for (APPButton *entry : entries)
+            QCOMPARE(QAccessible::queryAccessibleInterface(entry)->text(QAccessible::Name),
+                     entry->name());
     }
 
     void desktopButtonHidesPage()

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QMouseEvent>
+#include <QAccessible>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -629,6 +630,11 @@ void TestLessonWindow::keysReveal()
         // The text bubbles never take it.
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(next(w)));
     }
+    // A screen reader says both buttons.
+    QCOMPARE(QAccessible::queryAccessibleInterface(next(w))->text(QAccessible::Name),
+             QStringLiteral("Next"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(back(w))->text(QAccessible::Name),
+             QStringLiteral("Back"));
     QTest::keyClick(w, Qt::Key(key)); // from the window itself as well
     QCOMPARE(w->currentIndex(), 5);
     QSignalSpy closed(w, &BubbleMode::signal_close);
