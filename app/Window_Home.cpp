@@ -626,6 +626,9 @@ void HomePage::slot_loginCancel()
     if (m_overlay)
         m_overlay->hide();
     setEnabled(true);
+    // The panel had the keys; they come back to the first tile.
+    activateWindow();
+    ui->btn_python->setFocus();
 }
 
 void HomePage::slot_accountExit()

@@ -355,6 +355,12 @@ void ClassList::keyPressEvent(QKeyEvent *event)
         if (m_currentIndex + 1 < m_catalog.size())
             selectEntry(m_currentIndex + 1);
         break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        // The mode switch: bubbles on its left half, slides on its right.
+        if (!ui->btn_switch->isHidden() && (event->key() == Qt::Key_Left) != m_bubbleShown)
+            slot_switchTrigger();
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:

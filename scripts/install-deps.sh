@@ -8,7 +8,7 @@ packages=(
     qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5sql5-sqlite
     qttools5-dev qttools5-dev-tools
     libargon2-dev
-    xvfb xauth x11-utils xdotool imagemagick
+    xvfb xauth x11-utils xdotool imagemagick openbox
     unzip python3 psmisc openssl
     fonts-dejavu-core fonts-noto-cjk fonts-roboto-unhinted
     # The package test builds the package: dpkg-shlibdeps and file.

@@ -464,6 +464,15 @@ void TestClassList::keysSelectAndEnter()
         QCOMPARE(buttonOf(row)->styleSheet().contains(QLatin1String("itemBtn_pressed.png")),
                  row == 1);
 
+    // Right and Left move the mode switch; Left again changes nothing.
+    QTest::keyClick(list, Qt::Key_Right);
+    QVERIFY(!list->bubbleModeShown());
+    QTest::keyClick(list, Qt::Key_Left);
+    QTest::keyClick(list, Qt::Key_Left);
+    QVERIFY(list->bubbleModeShown());
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentClass(), QStringLiteral("Bubble_b"));
+
     QTest::keyClick(list, Qt::Key_Return);
     const QList<BubbleMode *> windows = lessonWindows<BubbleMode>();
     QCOMPARE(windows.size(), 1);
