@@ -1,6 +1,5 @@
 #include "app/API_MyAPIs.h"
 
-#include "app/PixmapsAhead.h"
 #include "app/Settings.h"
 #include "bubble/LessonMarkup.h"
 #include "course/CourseStore.h"
@@ -15,7 +14,6 @@
 #include <QMetaEnum>
 #include <QPalette>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QtMath>
 #include <QPushButton>
 #include <QTime>
@@ -125,14 +123,9 @@ int API_MyAPI::GetStringMaxWidth(const QString &text) const
 void API_MyAPI::btnStyleSheet(QPushButton *button, int x, int y, const QString &normal,
                               const QString &hover, const QString &pressed) const
 {
-    // Only the size: the style sheet decodes the picture when the button is
-    // polished, unless it was decoded ahead and waits in the pixmap cache.
-    // Decoded here, beside the home page's picture worker, it cost the start
-    // some 4 ms of waiting.
-    QPixmap ahead;
-    const QSize picture = QPixmapCache::find(PixmapsAhead::loadKey(normal), &ahead)
-                              ? ahead.size()
-                              : QImageReader(normal).size();
+    // Only the size, from the picture's header: the style sheet decodes the
+    // picture itself when the button is polished.
+    const QSize picture = QImageReader(normal).size();
     button->setText(QString());
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(QString::fromLatin1(kButtonStyle).arg(normal, hover, pressed));

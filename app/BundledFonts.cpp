@@ -1,12 +1,8 @@
 #include "app/BundledFonts.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFontDatabase>
-#include <QGuiApplication>
-
-#include <future>
 
 static void initFontResources()
 {
@@ -18,33 +14,9 @@ namespace BundledFonts {
 
 QString codeFamily() { return QStringLiteral("Source code pro"); }
 
-namespace {
-
-// The database's filling, then the registration, on one worker: the wait
-// is for the registration, the join for the worker.
-struct Ahead {
-    std::promise<QStringList> added;
-    std::future<QStringList> registration;
-    std::future<void> worker;
-};
-
-Ahead &ahead()
+QStringList registerAll()
 {
-    static Ahead a;
-    return a;
-}
-
-// Before the application object goes: the worker uses its font database.
-void finishAhead()
-{
-    if (ahead().worker.valid())
-        ahead().worker.get();
-}
-
-} // namespace
-
-static QStringList addAll()
-{
+    initFontResources();
     QStringList families;
     const QDir dir(QStringLiteral(":/fonts"));
     for (const QString &name : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
@@ -58,53 +30,8 @@ static QStringList addAll()
                 families << family;
         }
     }
-    return families;
-}
-
-QStringList registerAll()
-{
-    initFontResources();
-    QStringList families = addAll();
     installFallbacks();
     return families;
-}
-
-void registerAhead()
-{
-    Ahead &a = ahead();
-    if (a.worker.valid())
-        return;
-    initFontResources();
-    a.added = std::promise<QStringList>();
-    a.registration = a.added.get_future();
-    a.worker = std::async(std::launch::async, [&a] {
-        // The database lists the system's fonts first: fonts added to a
-        // database not yet filled make it drop everything, and the first
-        // text measured then fills it again and adds the fonts once more.
-        QFontDatabase().families();
-        a.added.set_value(addAll());
-    });
-    qAddPostRoutine(finishAhead);
-}
-
-void registerWithApplication()
-{
-    // Called inside the application object's constructor, once the
-    // platform integration and so the font database can be used; should
-    // another Qt call it sooner, main's own registerAhead() starts the worker.
-    qAddPreRoutine([] {
-        if (!QGuiApplication::platformName().isEmpty())
-            registerAhead();
-    });
-}
-
-void waitRegistered()
-{
-    Ahead &a = ahead();
-    if (!a.registration.valid())
-        return;
-    a.registration.get();
-    installFallbacks();
 }
 
 void installFallbacks()

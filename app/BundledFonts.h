@@ -13,19 +13,6 @@ namespace BundledFonts {
 // Returns the families Qt reports for the added fonts.
 QStringList registerAll();
 
-// registerAll's fonts added on a worker thread beside the first window's
-// set-up, once that worker has filled the font database with the system's
-// fonts; waitRegistered() waits for both and installs the fallback. The
-// window calls it before anything measures text. The worker is joined before
-// the application object goes.
-void registerAhead();
-void waitRegistered();
-
-// registerAhead() from within the application object's constructor, as soon
-// as the font database can be used there; call it before that constructor.
-// The constructor's remaining set-up then runs beside the worker.
-void registerWithApplication();
-
 // The code family's fallback alone (registerAll installs it too).
 void installFallbacks();
 

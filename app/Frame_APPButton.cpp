@@ -82,15 +82,6 @@ QString APPButton::iconThemeDirectory() { return g_iconThemeDir; }
 
 void APPButton::setIconThemeDirectory(const QString &dir) { g_iconThemeDir = dir; }
 
-QStringList APPButton::pictures(const QString &entry)
-{
-    const QStringList fields = entry.split(QLatin1Char('_'));
-    QStringList paths{kHoverPicture};
-    if (isOwnProgram(fields.value(2)))
-        paths << ownProgramPicture(fields.value(0));
-    return paths;
-}
-
 QString APPButton::ownIconPath(const QString &id)
 {
     return QStringLiteral(":/UI/launcher/") + id + QStringLiteral(".png");

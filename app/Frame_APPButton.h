@@ -41,9 +41,6 @@ public:
     // The program's own drawing of a launched program's icon, used when
     // neither that folder nor the desktop's theme has the icon.
     static QString ownIconPath(const QString &id);
-    // The pictures a button for that entry loads through QPixmap when it is
-    // made (its hover ring, and the picture of one of our own programs).
-    static QStringList pictures(const QString &entry);
 
 signals:
     void signal_appEnter();

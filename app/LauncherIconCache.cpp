@@ -12,7 +12,6 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <future>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -21,13 +20,10 @@ namespace {
 
 constexpr quint32 kMagic = 0x56444943; // "VDIC"
 constexpr quint32 kFormatVersion = 1;
-// Search path, theme, size or kind, kind or size: the folders that hold icons.
-constexpr int kThemeDepth = 3;
 
 struct ThemeMemo {
     QString setup;
     QByteArray key;
-    std::future<QByteArray> pending; // the key of that set-up, being worked out
 };
 
 ThemeMemo &themeMemo()
@@ -43,35 +39,58 @@ void addStamp(QCryptographicHash &hash, const QFileInfo &info)
     hash.addData(QByteArray::number(info.size()));
 }
 
-// A folder and the folders below it, to the given depth: adding or removing
-// an icon file changes the time of the folder that holds it. Plain stat() and
-// readdir(): QFileInfo and QDir cost more here than the theme lookup saved.
-void addFolderTimes(QCryptographicHash &hash, const QByteArray &path, int depth)
+// False where there is no such file.
+bool addFileTimes(QCryptographicHash &hash, const QByteArray &path, struct stat *info)
 {
-    struct stat info {};
-    if (::stat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return;
+    if (::stat(path.constData(), info) != 0)
+        return false;
     hash.addData(path);
-    const qint64 stamp[] = {qint64(info.st_mtim.tv_sec), qint64(info.st_mtim.tv_nsec),
-                            qint64(info.st_ino)};
+    const qint64 stamp[] = {qint64(info->st_mtim.tv_sec), qint64(info->st_mtim.tv_nsec),
+                            qint64(info->st_ino), qint64(info->st_size)};
     hash.addData(reinterpret_cast<const char *>(stamp), int(sizeof stamp));
-    if (depth == 0)
-        return;
+    return true;
+}
+
+QList<QByteArray> subfolders(const QByteArray &path)
+{
+    QList<QByteArray> folders;
     DIR *dir = ::opendir(path.constData());
     if (!dir)
-        return;
-    QList<QByteArray> folders;
+        return folders;
     while (const dirent *entry = ::readdir(dir)) {
         if (entry->d_type != DT_DIR && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
             continue;
-        if (qstrcmp(entry->d_name, ".") == 0 || qstrcmp(entry->d_name, "..") == 0)
-            continue;
-        folders.append(path + '/' + entry->d_name);
+        if (entry->d_name[0] != '.')
+            folders.append(path + '/' + entry->d_name);
     }
     ::closedir(dir);
     std::sort(folders.begin(), folders.end());
-    for (const QByteArray &folder : folders)
+    return folders;
+}
+
+// A folder and the folders below it, to the given depth: adding or removing
+// an icon file changes the time of the folder that holds it.
+void addFolderTimes(QCryptographicHash &hash, const QByteArray &path, int depth)
+{
+    struct stat info {};
+    if (!addFileTimes(hash, path, &info) || !S_ISDIR(info.st_mode) || depth == 0)
+        return;
+    for (const QByteArray &folder : subfolders(path))
         addFolderTimes(hash, folder, depth - 1);
+}
+
+// Every theme in a search folder, by its index and its icon cache, which the
+// package manager's trigger rewrites when a program's icons are installed or
+// removed. A theme without a cache is known by the times of its size and
+// kind folders instead.
+void addThemeTimes(QCryptographicHash &hash, const QByteArray &folder)
+{
+    for (const QByteArray &theme : subfolders(folder)) {
+        struct stat info {};
+        addFileTimes(hash, theme + "/index.theme", &info);
+        if (!addFileTimes(hash, theme + "/icon-theme.cache", &info))
+            addFolderTimes(hash, theme, 2);
+    }
 }
 
 // The program and the Qt that draw the pictures; the same for the whole run.
@@ -94,54 +113,23 @@ QString fileName(const QString &iconName, int size)
            + QString::number(size) + QStringLiteral(".icon");
 }
 
-// The theme's set-up, read on this thread: QIcon's theme state is not to be
-// read from another one.
-struct ThemeSetup {
-    QString names;
-    QStringList folders;
-};
-
-ThemeSetup themeSetup()
-{
-    ThemeSetup setup;
-    setup.folders = QIcon::themeSearchPaths() + QIcon::fallbackSearchPaths();
-    setup.names = QIcon::themeName() + QLatin1Char('\n') + QIcon::fallbackThemeName()
-                  + QLatin1Char('\n') + QIcon::themeSearchPaths().join(QLatin1Char('\n'))
-                  + QLatin1Char('\n') + QIcon::fallbackSearchPaths().join(QLatin1Char('\n'));
-    return setup;
-}
-
-QByteArray workOutThemeKey(const ThemeSetup &setup, const QByteArray &program)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(setup.names.toUtf8());
-    hash.addData(program);
-    for (const QString &folder : setup.folders)
-        addFolderTimes(hash, QFile::encodeName(folder), kThemeDepth);
-    return hash.result();
-}
-
 } // namespace
-
-void LauncherIconCache::workOutThemeKeyAhead()
-{
-    ThemeMemo &memo = themeMemo();
-    const ThemeSetup setup = themeSetup();
-    if (memo.setup == setup.names && (!memo.key.isEmpty() || memo.pending.valid()))
-        return;
-    if (memo.pending.valid())
-        memo.pending.wait();
-    memo = ThemeMemo();
-    memo.setup = setup.names;
-    memo.pending = std::async(std::launch::async, workOutThemeKey, setup, programStamp());
-}
 
 QByteArray LauncherIconCache::themeKey()
 {
-    workOutThemeKeyAhead();
+    const QStringList folders = QIcon::themeSearchPaths() + QIcon::fallbackSearchPaths();
+    const QString setup = QIcon::themeName() + QLatin1Char('\n') + QIcon::fallbackThemeName()
+                          + QLatin1Char('\n') + folders.join(QLatin1Char('\n'));
     ThemeMemo &memo = themeMemo();
-    if (memo.pending.valid())
-        memo.key = memo.pending.get();
+    if (memo.setup == setup && !memo.key.isEmpty())
+        return memo.key;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(setup.toUtf8());
+    hash.addData(programStamp());
+    for (const QString &folder : folders)
+        addThemeTimes(hash, QFile::encodeName(folder));
+    memo.setup = setup;
+    memo.key = hash.result();
     return memo.key;
 }
 
@@ -153,13 +141,7 @@ QByteArray LauncherIconCache::fileKey(const QString &path)
     return hash.result();
 }
 
-void LauncherIconCache::forgetThemeKey()
-{
-    ThemeMemo &memo = themeMemo();
-    if (memo.pending.valid())
-        memo.pending.wait();
-    memo = ThemeMemo();
-}
+void LauncherIconCache::forgetThemeKey() { themeMemo() = ThemeMemo(); }
 
 QString LauncherIconCache::directory()
 {

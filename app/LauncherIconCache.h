@@ -8,16 +8,15 @@
 // Looking an icon up in the desktop's icon theme reads the theme's whole
 // index (hundreds of folders) on every start; a kept picture is read instead
 // as long as nothing it came from has changed. The key of a picture names
-// its sources: the theme (name, search paths and the times of every folder
-// that holds icons, so an installed or removed program is noticed), or the
-// one file it was drawn from, and the program itself (its own pictures).
+// its sources: the themes (names, search paths and the times of every
+// theme's index.theme and icon-theme.cache, which an installed or removed
+// program's icons rewrite), or the one file it was drawn from, and the
+// program itself (its own pictures).
 namespace LauncherIconCache {
 
 // The key of a picture drawn from the desktop's icon theme, or from the
 // program's own pictures where the theme has none.
 QByteArray themeKey();
-// Starts working the theme key out on a worker thread; themeKey() takes it.
-void workOutThemeKeyAhead();
 // The key of a picture drawn from one file.
 QByteArray fileKey(const QString &path);
 

@@ -1,17 +1,16 @@
 #include "app/PageBackground.h"
 
 #include <QCoreApplication>
-#include <QImage>
+#include <QImageReader>
 #include <QPainter>
-
-#include <future>
 
 namespace {
 
 const char kPicture[] = ":/UI/homePage/background.jpg";
 
 struct Store {
-    std::shared_future<QImage> pending;
+    QSize full; // the picture's own size
+    QSize size; // as drawn
     QPixmap pixmap;
     bool loaded = false;
 };
@@ -25,55 +24,36 @@ Store &store()
 // Pixmaps must not outlive the application object.
 void release()
 {
-    store().pixmap = QPixmap();
-    store().loaded = false;
-}
-
-QRect pictureTarget(const QSize &size, float fx, float fy)
-{
-    return QRect(0, 0, int(float(size.width()) * fx), int(float(size.height()) * fy));
+    store() = Store();
 }
 
 } // namespace
 
-std::shared_future<QImage> PageBackground::decodeAhead()
-{
-    Store &s = store();
-    if (s.loaded || s.pending.valid())
-        return {};
-    s.pending = std::async(std::launch::async, [] { return QImage(QString::fromLatin1(kPicture)); });
-    return s.pending;
-}
-
-const QPixmap &PageBackground::picture()
+const QPixmap &PageBackground::picture(float fx, float fy)
 {
     Store &s = store();
     if (!s.loaded) {
         s.loaded = true;
-        if (s.pending.valid()) {
-            s.pixmap = QPixmap::fromImage(s.pending.get());
-            s.pending = {};
-        } else {
-            s.pixmap.load(QString::fromLatin1(kPicture));
-        }
+        s.full = QImageReader(QString::fromLatin1(kPicture)).size();
         qAddPostRoutine(release);
+    }
+    const QSize drawn(int(float(s.full.width()) * fx), int(float(s.full.height()) * fy));
+    if (s.size != drawn) {
+        s.size = drawn;
+        QImageReader reader(QString::fromLatin1(kPicture));
+        // A smaller screen decodes fewer pixels: the JPEG decoder scales as it goes.
+        if (drawn != s.full)
+            reader.setScaledSize(drawn);
+        s.pixmap = QPixmap::fromImage(reader.read());
     }
     return s.pixmap;
 }
 
 QRect PageBackground::paintPicture(QPainter &painter, float fx, float fy)
 {
-    const QPixmap &background = picture();
-    const QRect target = pictureTarget(background.size(), fx, fy);
-    painter.drawPixmap(target, background);
-    return background.isNull() ? QRect() : target;
-}
-
-QRect PageBackground::paintPicture(QPainter &painter, const QImage &picture, float fx, float fy)
-{
-    const QRect target = pictureTarget(picture.size(), fx, fy);
-    painter.drawImage(target, picture);
-    return picture.isNull() ? QRect() : target;
+    const QPixmap &background = picture(fx, fy);
+    painter.drawPixmap(0, 0, background);
+    return background.isNull() ? QRect() : background.rect();
 }
 
 void PageBackground::paintBand(QPainter &painter, int width, float fy, int bandHeight)

@@ -1,18 +1,20 @@
 #include "app/QtSingleApplication.h"
 
-#include "app/LocalMessageServer.h"
-
 #include <QDebug>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QThread>
+#include <QtEndian>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +29,16 @@ QString userKey(const QString &identifier)
             c = QLatin1Char('_');
     }
     return safe + QLatin1Char('-') + QString::number(::getuid());
+}
+
+// A socket address holds only so many bytes; a shortened path would name
+// some other socket.
+bool fitsSocketAddress(const QString &path)
+{
+    if (size_t(QFile::encodeName(path).size()) < sizeof(sockaddr_un::sun_path))
+        return true;
+    qWarning() << "single instance: socket path too long" << path;
+    return false;
 }
 
 bool isPrivateDirectory(const QString &path)
@@ -140,20 +152,63 @@ void QtSingleApplication::claim()
 
 void QtSingleApplication::listen()
 {
-    // We own the lock, so a socket file left here belongs to a dead instance;
-    // listen() replaces it.
-    m_server = new LocalMessageServer(this);
-    if (!m_server->listen(m_socketPath)) {
+    m_server = new QLocalServer(this);
+    const bool fits = fitsSocketAddress(m_socketPath);
+    // We own the lock, so a socket file left here belongs to a dead instance.
+    if (fits)
+        QLocalServer::removeServer(m_socketPath);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!fits || !m_server->listen(m_socketPath)) {
         qWarning() << "single instance: cannot listen on" << m_socketPath << m_server->errorString();
         return;
     }
-    connect(m_server, &LocalMessageServer::messageReceived, this,
-            &QtSingleApplication::messageReceived);
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
+            readMessage(socket);
+        }
+    });
+}
+
+void QtSingleApplication::readMessage(QLocalSocket *socket)
+{
+    if (socket->bytesAvailable() < qint64(sizeof(quint32)))
+        return;
+    quint32 length = 0;
+    socket->peek(reinterpret_cast<char *>(&length), sizeof length);
+    length = qFromBigEndian(length);
+    if (length > kMaxMessageBytes) {
+        qWarning() << "single instance: message too long, dropped" << length;
+        socket->abort();
+        return;
+    }
+    if (socket->bytesAvailable() < qint64(sizeof length + length))
+        return;
+    socket->skip(sizeof length);
+    const QString message = QString::fromUtf8(socket->read(length));
+    socket->disconnectFromServer();
+    emit messageReceived(message);
 }
 
 bool QtSingleApplication::sendMessage(const QString &message, int timeoutMs)
 {
-    if (!m_running)
+    if (!m_running || !fitsSocketAddress(m_socketPath))
         return false;
-    return LocalMessageServer::send(m_socketPath, message, timeoutMs);
+    const QByteArray text = message.toUtf8();
+    if (quint32(text.size()) > kMaxMessageBytes)
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(m_socketPath);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    const quint32 length = qToBigEndian(quint32(text.size()));
+    socket.write(reinterpret_cast<const char *>(&length), sizeof length);
+    socket.write(text);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(timeoutMs))
+            return false;
+    }
+    socket.disconnectFromServer();
+    return true;
 }

@@ -5,11 +5,14 @@
 #include <QScopedPointer>
 #include <QString>
 
-class LocalMessageServer;
+class QLocalServer;
+class QLocalSocket;
 
 // A QApplication that knows whether another instance with the same
 // identifier already runs for this user. The first instance holds a lock file
-// and listens on a local socket; later ones can send it a text message.
+// and listens on a local socket; later ones can send it a text message (on
+// the wire: a 32-bit big-endian length, then that many bytes of UTF-8; one
+// message per connection).
 // A crashed instance leaves a lock and a socket behind: the lock is taken over
 // once its owner is gone, and the socket is replaced by its new owner.
 class QtSingleApplication : public QApplication
@@ -18,6 +21,9 @@ class QtSingleApplication : public QApplication
 public:
     QtSingleApplication(const QString &identifier, int &argc, char **argv);
     ~QtSingleApplication() override;
+
+    // Longer messages are refused by the sender and dropped by the receiver.
+    static constexpr quint32 kMaxMessageBytes = 1 << 20;
 
     bool isRunning() const { return m_running; }
     QString id() const { return m_identifier; }
@@ -43,11 +49,12 @@ private:
 
     void claim();
     void listen();
+    void readMessage(QLocalSocket *socket);
 
     QString m_identifier;
     QString m_lockPath;
     QString m_socketPath;
     QScopedPointer<QLockFile> m_lock;
-    LocalMessageServer *m_server = nullptr;
+    QLocalServer *m_server = nullptr;
     bool m_running = false;
 };

@@ -6,24 +6,19 @@
 #include "accounts/DatabaseGuard.h"
 #include "accounts/User_LoginNew.h"
 #include "accounts/User_ResetPasswd.h"
-#include "app/BundledFonts.h"
 #include "app/Frame_APPButton.h"
-#include "app/LauncherIconCache.h"
 #include "app/MessageBox.h"
 #include "app/PageBackground.h"
-#include "app/PaintMemory.h"
-#include "app/PixmapsAhead.h"
 #include "app/Settings.h"
 #include "app/Translation.h"
 #include "app/Version.h"
 #include "app/Window_NoviceTutorial.h"
 #include "course/CourseStore.h"
 #include "course/Window_SubjectSelect.h"
-#include "update/UpdateWindowLoader.h"
+#include "update/Frame_UpData.h"
 #include "ui_Window_Home.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QCloseEvent>
 #include <QDesktopWidget>
 #include <QDir>
@@ -36,8 +31,6 @@
 #include <QPainter>
 #include <QRegion>
 #include <QTimer>
-
-#include <memory>
 
 namespace {
 
@@ -106,13 +99,10 @@ const QColor kDimming(0, 0, 0, 150);
 constexpr int kTutorialDelayMs = 1000;
 
 // What the page paints beneath its widgets: the picture, the two panels and
-// the band across the top. drawPicture draws the picture and returns what it
-// covers.
-template <typename DrawPicture>
-void paintBackdrop(QPainter &painter, const QRect &page, float fx, float fy,
-                   const QBrush &uncovered, DrawPicture drawPicture)
+// the band across the top.
+void paintBackdrop(QPainter &painter, const QRect &page, float fx, float fy, const QBrush &uncovered)
 {
-    const QRect picture = drawPicture(painter);
+    const QRect picture = PageBackground::paintPicture(painter, fx, fy);
     // What the picture leaves uncovered (a page larger than the screen it was
     // laid out for) gets what Qt would have cleared it to.
     if (!picture.contains(page)) {
@@ -135,17 +125,6 @@ void paintBackdrop(QPainter &painter, const QRect &page, float fx, float fy,
 
 HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
 {
-    // Decoded beside the form's set-up and the native window's, which mostly
-    // wait for the display and the session bus; styleButtons() takes them,
-    // with those of the launcher buttons shown first.
-    QStringList pictures = buttonPictures();
-    for (const QString &entry : launcherEntries().constFirst()) {
-        for (const QString &path : APPButton::pictures(entry)) {
-            if (!pictures.contains(path))
-                pictures << path;
-        }
-    }
-    PixmapsAhead::decodeAhead(pictures);
     ui->setupUi(this);
     // The tray icon follows the first paint (finishStartup).
     // The program ends with this page alone: a lesson window closed while
@@ -166,17 +145,6 @@ HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
     if (!checkLanguage())
         return;
 
-    // The native window first: made while the workers below were starting,
-    // its X round trips took some 3 ms longer. Then, beside the page's
-    // set-up, the largest picture decodes, a worker brings in the backing
-    // store's pages and paints the backdrop into them once the picture is
-    // there, and the launcher icons' theme key is worked out; the first paint
-    // finds the backdrop painted (or paints it), the launcher the key.
-    winId();
-    PaintMemory::populateAhead(backingStore(), size(),
-                               backdropAhead(PageBackground::decodeAhead()));
-    LauncherIconCache::workOutThemeKeyAhead();
-
     centralWidget()->lower();
 
     // The database work follows the first paint (startDatabase).
@@ -185,57 +153,16 @@ HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
     m_tutorialTimer->setInterval(kTutorialDelayMs);
     connect(m_tutorialTimer, &QTimer::timeout, this, &HomePage::slot_timeout);
 
-    // What measures no text is made while the bundled fonts are still being
-    // added: the picture buttons, the tab widget with the visible tab's empty
-    // list, and the account menu. A text measured before they are in would
-    // keep another family's font for that size.
-    PixmapsAhead::takeDecoded();
     styleButtons();
     layoutTabWidget();
     prepareLauncher();
     buildAccountMenu();
-    BundledFonts::waitRegistered();
     layoutPage();
     PutAPPs();
-    // The worker is waited for at the first paint, or where the store may be
-    // made anew before it (a resize, the page's end).
     m_ready = true;
 }
 
-HomePage::~HomePage()
-{
-    PaintMemory::waitAhead();
-    delete m_trayMenu;
-}
-
-PaintMemory::Painting HomePage::backdropAhead(const std::shared_future<QImage> &decoding) const
-{
-    if (!decoding.valid())
-        return {};
-    auto picture = std::make_shared<QImage>();
-    const QRect page = rect();
-    const QBrush uncovered = palette().window();
-    const float fx = m_api.fx;
-    const float fy = m_api.fy;
-    return {[decoding, picture] { *picture = decoding.get(); },
-            [picture, page, uncovered, fx, fy](QPainter &painter) {
-                paintBackdrop(painter, page, fx, fy, uncovered, [&](QPainter &p) {
-                    return PageBackground::paintPicture(p, *picture, fx, fy);
-                });
-            }};
-}
-
-QStringList HomePage::buttonPictures()
-{
-    // The hover pictures too: polishing a style sheet loads every picture it names.
-    QStringList pictures;
-    for (const char *name : {"desktop", "account", "update", "shutdown"}) {
-        const QString base = QStringLiteral(":/UI/homePage/") + QLatin1String(name);
-        pictures << base + QStringLiteral(".png") << base + QStringLiteral("-hover.png");
-    }
-    return pictures << QStringLiteral(":/UI/homePage/Python .png")
-                    << QStringLiteral(":/UI/homePage/quorvale.png");
-}
+HomePage::~HomePage() { delete m_trayMenu; }
 
 void HomePage::setSharedValues()
 {
@@ -258,7 +185,6 @@ bool HomePage::checkLanguage()
     QString error;
     const QString language = detectLanguage(QDir::homePath(), Settings::courseRoot(), &error);
     if (language.isEmpty()) {
-        BundledFonts::waitRegistered();
         MessageBox::critical(this, QStringLiteral("Error"), error);
         return false;
     }
@@ -529,33 +455,9 @@ void HomePage::paintEvent(QPaintEvent *event)
     if (!m_painted) {
         m_painted = true;
         QTimer::singleShot(0, this, &HomePage::finishStartup);
-        // The first paint covers the whole fresh backing store, which may
-        // hold the backdrop already; a paint into another device (render())
-        // still draws it.
-        QBackingStore *store = backingStore();
-        QPoint offset;
-        const bool intoStore = store && redirected(&offset) == store->paintDevice() && offset.isNull();
-        const bool painted = PaintMemory::paintedAhead(store) && intoStore;
-        PaintMemory::populate(store);
-        if (painted)
-            return;
     }
-    const float fx = m_api.fx;
-    const float fy = m_api.fy;
     QPainter painter(this);
-    paintBackdrop(painter, rect(), fx, fy, palette().window(), [fx, fy](QPainter &p) {
-        return PageBackground::paintPicture(p, fx, fy);
-    });
-}
-
-void HomePage::resizeEvent(QResizeEvent *event)
-{
-    // At another size the next paint makes the store anew: the worker must be
-    // done with it. Showing the page sends its size once more, unchanged.
-    QBackingStore *store = backingStore();
-    if (store && store->size() != event->size())
-        PaintMemory::waitAhead();
-    QMainWindow::resizeEvent(event);
+    paintBackdrop(painter, rect(), m_api.fx, m_api.fy, palette().window());
 }
 
 void HomePage::on_btn_desktop_clicked()
@@ -681,9 +583,9 @@ void HomePage::closeEvent(QCloseEvent *event)
 
 void HomePage::on_btn_update_clicked()
 {
-    QWidget *update = UpdateWindowLoader::open(this);
+    QPointer<updata> update = new updata(this);
     // Its first step failed inside the constructor: it has closed itself.
-    if (!update)
+    if (!update || update->isClosed())
         return;
     update->move(0, 0);
     // A child of the page: at the design size it would reach past a smaller

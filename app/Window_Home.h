@@ -4,19 +4,14 @@
 #include "app/API_MyAPIs.h"
 #include "app/API_MyDataPool.h"
 #include "app/API_myclicktime.h"
-#include "app/PaintMemory.h"
 
-#include <QImage>
 #include <QList>
 #include <QMainWindow>
-#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QScopedPointer>
 #include <QString>
 #include <QSystemTrayIcon>
-
-#include <future>
 
 class APPButton;
 class QLabel;
@@ -47,14 +42,6 @@ public:
     // "en" or "zh", or empty with the message to show in *error.
     static QString detectLanguage(const QString &homePath, const QString &courseRoot,
                                   QString *error);
-
-    // The pictures the buttons' style sheets name, decoded ahead while the
-    // page is built.
-    static QStringList buttonPictures();
-
-    // The page's backdrop at its present size, for a worker to paint into the
-    // backing store ahead of the first paint once the picture is decoded.
-    PaintMemory::Painting backdropAhead(const std::shared_future<QImage> &decoding) const;
 
     // Work the first frame does not need (database start-up work, tray icon,
     // launcher tabs not shown, dimming overlay). Runs once after the first paint; safe to call again.
@@ -88,7 +75,6 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

@@ -28,8 +28,8 @@ int main(int argc, char *argv[])
             return status;
     }
 
-    BundledFonts::registerWithApplication();
     QtSingleApplication app(QStringLiteral("Verodesk"), argc, argv);
+    BundledFonts::registerAll();
     if (app.isRunning()) {
         app.sendMessage(QStringLiteral("Verodesk_Active"), 1);
         // No home page here: the warning takes the language of the course tree itself.
@@ -41,8 +41,6 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    // Started already, unless this Qt built the font database later.
-    BundledFonts::registerAhead();
     HomePage home;
     // The language could not be decided; the message has been shown.
     if (!home.isReady())

@@ -54,9 +54,7 @@ BubbleMode::BubbleMode(const QString &subjectName, const QString &partName,
     new WindowDragger(this);
     setFont(API_MyDataPool::global_font_size_G);
 
-    const QPixmap &background = PageBackground::picture();
-    m_background = background.scaled(int(float(background.width()) * api.fx),
-                                     int(float(background.height()) * api.fy));
+    m_background = PageBackground::picture(api.fx, api.fy);
 
     initialise();
     loadClass(subjectName, partName, className);

@@ -90,11 +90,7 @@ void QAWindow::setUpWindow()
                         QStringLiteral(":/UI/select/back.png"));
     ui->btn_back->setAccessibleName(tr("Back"));
 
-    const QPixmap &background = PageBackground::picture();
-    if (!background.isNull())
-        m_background = background.scaled(int(float(background.width()) * m_api.fx),
-                                         int(float(background.height()) * m_api.fy),
-                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_background = PageBackground::picture(m_api.fx, m_api.fy);
 }
 
 void QAWindow::GetUsefulContent(const QString &quizText)

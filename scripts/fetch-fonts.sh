@@ -10,8 +10,8 @@ cache="${VERODESK_FONT_CACHE:-$here/.cache/fonts}"
 files="$cache/files"
 # Weights the interface draws: ordinary and bold.
 wanted=(
-    nunito-latin-400-normal.woff nunito-latin-700-normal.woff
-    source-code-pro-latin-400-normal.woff source-code-pro-latin-700-normal.woff
+    Nunito_400Regular.ttf Nunito_700Bold.ttf
+    SourceCodePro_400Regular.ttf SourceCodePro_700Bold.ttf
 )
 
 integrity() { printf 'sha512-%s' "$(openssl dgst -sha512 -binary "$1" | base64 -w0)"; }
@@ -20,8 +20,9 @@ mkdir -p "$cache" "$files"
 while read -r pkg digest; do
     [ -z "$pkg" ] || [ "${pkg#\#}" != "$pkg" ] && continue
     name="${pkg%@*}"; version="${pkg##*@}"
-    short="${name#@fontsource/}"
-    tarball="$cache/fontsource-$short-$version.tgz"
+    short="${name##*/}"
+    # npm pack's name for a scoped package: scope and name joined by a dash.
+    tarball="$cache/$(printf '%s' "${name#@}" | tr / -)-$version.tgz"
     if [ ! -f "$tarball" ] || [ "$(integrity "$tarball")" != "$digest" ]; then
         rm -f "$tarball"
         command -v npm >/dev/null || { echo "fetch-fonts: npm is not installed" >&2; exit 1; }
@@ -33,11 +34,12 @@ while read -r pkg digest; do
         exit 1
     fi
     unpack="$(mktemp -d)"
-    tar -xzf "$tarball" -C "$unpack" package/LICENSE package/files
+    tar -xzf "$tarball" -C "$unpack" --wildcards package/LICENSE_FONT 'package/*/*.ttf'
     for f in "${wanted[@]}"; do
-        [ -f "$unpack/package/files/$f" ] && cp "$unpack/package/files/$f" "$files/$f"
+        found=("$unpack"/package/*/"$f")
+        [ -f "${found[0]}" ] && cp "${found[0]}" "$files/$f"
     done
-    cp "$unpack/package/LICENSE" "$files/$short-LICENSE"
+    cp "$unpack/package/LICENSE_FONT" "$files/$short-LICENSE"
     rm -rf "$unpack"
 done <"$list"
 

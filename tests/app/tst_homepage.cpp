@@ -4,7 +4,6 @@
 #include "app/API_MyDataPool.h"
 #include "app/Frame_APPButton.h"
 #include "app/MessageBox.h"
-#include "app/PixmapsAhead.h"
 #include "app/Settings.h"
 #include "app/Version.h"
 #include "app/Window_Home.h"
@@ -25,7 +24,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-#include <future>
 
 namespace {
 
@@ -127,33 +125,6 @@ private slots:
         // The database start-up work follows the first frame.
         showAndSettle(page);
         QVERIFY(API_MySQLite().GetTableList().contains(QStringLiteral("account")));
-    }
-
-    // The pictures decoded ahead are the ones the buttons' style sheets name.
-    void buttonPicturesAreTheStyleSheetsOwn()
-    {
-        HomePage page;
-        QVERIFY(page.isReady());
-        const QRegularExpression url(QStringLiteral("url\\(\\s*([^)]*)\\)"));
-        QStringList shown;
-        for (const QPushButton *button : page.findChildren<QPushButton *>()) {
-            if (!button->isVisibleTo(&page))
-                continue;
-            QRegularExpressionMatchIterator it = url.globalMatch(button->styleSheet());
-            while (it.hasNext()) {
-                const QString path = it.next().captured(1);
-                if (!shown.contains(path))
-                    shown << path;
-            }
-        }
-        QStringList ahead = HomePage::buttonPictures();
-        shown.sort();
-        ahead.sort();
-        QCOMPARE(shown, ahead);
-        for (const QString &path : ahead) {
-            QPixmap cached;
-            QVERIFY2(QPixmapCache::find(PixmapsAhead::loadKey(path), &cached), qPrintable(path));
-        }
     }
 
     void twoLanguagesStopStartUp()
@@ -315,41 +286,6 @@ private slots:
         // The picture itself is drawn over the rest.
         QVERIFY(image.pixel(screen.width() / 2, screen.height() / 2) != stale.rgb());
         QVERIFY(image.pixel(screen.width() / 2, screen.height() / 2) != cleared);
-    }
-
-    // What a worker paints into the store ahead of the first paint is what
-    // the page paints itself, scaled to the screen and beyond the picture.
-    void backdropPaintedAheadIsThePagesOwn_data()
-    {
-        QTest::addColumn<QSize>("beyondScreen");
-        QTest::newRow("screen") << QSize();
-        QTest::newRow("beyond the picture") << QSize(40, 30);
-    }
-
-    void backdropPaintedAheadIsThePagesOwn()
-    {
-        QFETCH(QSize, beyondScreen);
-        HomePage page;
-        QVERIFY(page.isReady());
-        page.resize(QGuiApplication::primaryScreen()->size() + beyondScreen);
-        std::promise<QImage> decoded;
-        decoded.set_value(QImage(QStringLiteral(":/UI/homePage/background.jpg")));
-        const PaintMemory::Painting painting = page.backdropAhead(decoded.get_future().share());
-        QVERIFY(painting.prepare && painting.paint);
-
-        QImage ahead(page.size(), QImage::Format_RGB32);
-        ahead.fill(Qt::magenta);
-        painting.prepare();
-        {
-            QPainter painter(&ahead);
-            painting.paint(painter);
-        }
-        QImage own(page.size(), QImage::Format_RGB32);
-        own.fill(Qt::green);
-        page.render(&own, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-        QVERIFY(ahead == own);
-        // Nothing to paint without a picture on its way.
-        QVERIFY(!page.backdropAhead({}).paint);
     }
 
     void tileAsksForLoginThenOpensOneSubjectSelection()

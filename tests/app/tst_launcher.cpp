@@ -2,7 +2,6 @@
 #include "app/API_MyDataPool.h"
 #include "app/Frame_APPButton.h"
 #include "app/LauncherIconCache.h"
-#include "app/PixmapsAhead.h"
 #include "app/Settings.h"
 #include "app/Window_Home.h"
 
@@ -134,43 +133,6 @@ private slots:
         QCOMPARE(button.id(), id);
         QCOMPARE(button.name(), name);
         QCOMPARE(button.iconName(), iconName);
-    }
-
-    // What pictures() names is what a new button loads: decoded ahead, those
-    // very pixmaps end up on its labels.
-    void picturesAreTheOnesLoaded_data()
-    {
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<int>("count");
-        QTest::newRow("own program") << "quorvale_Qourvale_my-quorvale" << 2;
-        QTest::newRow("theme icon") << "geany_Geany_geany" << 1;
-    }
-
-    void picturesAreTheOnesLoaded()
-    {
-        QFETCH(QString, entry);
-        QFETCH(int, count);
-        const QStringList pictures = APPButton::pictures(entry);
-        QCOMPARE(pictures.size(), count);
-        QPixmapCache::clear();
-        PixmapsAhead::decodeAhead(pictures);
-        PixmapsAhead::takeDecoded();
-        QSet<qint64> ahead;
-        for (const QString &path : pictures) {
-            QPixmap pixmap;
-            QVERIFY2(QPixmapCache::find(PixmapsAhead::loadKey(path), &pixmap), qPrintable(path));
-            ahead << pixmap.cacheKey();
-        }
-        const APPButton button(entry);
-        QSet<qint64> shown;
-        for (const char *name : {"label_hover", "label"}) {
-            const auto *label = button.findChild<QLabel *>(QLatin1String(name));
-            QVERIFY(label);
-            const qint64 key = label->pixmap(Qt::ReturnByValue).cacheKey();
-            if (ahead.contains(key))
-                shown << key;
-        }
-        QCOMPARE(shown, ahead);
     }
 
     void tabsAndEntries()
@@ -330,11 +292,30 @@ private slots:
 
     // A start reads a kept icon instead of looking it up again, until a
     // program brings its icon into the theme, takes it away again, or the
-    // desktop's theme changes.
+    // desktop's theme changes. A theme with an icon cache is known by it (the
+    // package manager rewrites it with every installed icon), one without by
+    // its folders.
+    void keptIconsFollowTheTheme_data()
+    {
+        QTest::addColumn<bool>("iconCache");
+        QTest::newRow("icon cache") << true;
+        QTest::newRow("no icon cache") << false;
+    }
+
     void keptIconsFollowTheTheme()
     {
+        QFETCH(bool, iconCache);
         APPButton::setIconThemeDirectory(m_dir.path() + QStringLiteral("/no-fixed-folder/"));
-        const QString themes = m_dir.path() + QStringLiteral("/kept-themes");
+        const QString themes =
+            m_dir.path() + QStringLiteral("/kept-themes-") + QString::number(iconCache);
+        const QString cache = themes + QStringLiteral("/vdkeep/icon-theme.cache");
+        int cacheWrites = 0;
+        // What the trigger does after a package brought or took icons.
+        const auto updateCache = [&] {
+            if (iconCache)
+                QVERIFY(TestSupport::writeFile(cache, QByteArray(++cacheWrites, 'c')));
+        };
+        updateCache();
         for (const char *theme : {"vdkeep", "vdother"})
             QVERIFY(TestSupport::writeFile(
                 themes + QLatin1Char('/') + QLatin1String(theme) + QStringLiteral("/index.theme"),
@@ -377,6 +358,7 @@ private slots:
         green.fill(QColor(18, 154, 86));
         const QString installed = themes + QStringLiteral("/vdkeep/48/apps/thonny.png");
         QVERIFY(green.save(installed));
+        updateCache();
         restart("vdkeep");
         QCOMPARE(centre(), QColor(18, 154, 86));
         restart("vdkeep");
@@ -384,6 +366,7 @@ private slots:
 
         // Removed again: the program's own picture is back.
         QVERIFY(QFile::remove(installed));
+        updateCache();
         restart("vdkeep");
         QCOMPARE(centre(), ownCentre);
 

@@ -21,8 +21,6 @@
 #include "slides/Learning_PowerPointMode.h"
 #include "slides/frame_PPTfullscreen.h"
 #include "update/Frame_UpData.h"
-#include "update/UpdateModule.h"
-#include "update/UpdateWindowLoader.h"
 
 #include <QAbstractButton>
 #include <QGraphicsView>
@@ -263,8 +261,6 @@ private:
 
 void TestSmallScreen::initTestCase()
 {
-    // The home page opens the update window built into this test.
-    UpdateWindowLoader::useBuiltIn(&verodesk_open_update_window);
     QVERIFY2(screenRect().width() < Design::kWidth, "runs on a small screen");
     API_MyDataPool::language_G = QStringLiteral("en");
     // The fonts the program draws with.

@@ -20,6 +20,8 @@ private slots:
     void dragFollowsTheLeftButtonOnly();
     void dragEndsOnRelease();
     void backgroundIsDecodedOnceAndKept();
+    void backgroundIsDecodedAtTheSizeDrawn_data();
+    void backgroundIsDecodedAtTheSizeDrawn();
     void bandCoversItsScaledHeight_data();
     void bandCoversItsScaledHeight();
     void plannedAnswersAreUsedInOrderAndEveryBoxIsKept();
@@ -90,13 +92,36 @@ void TestWindowChrome::dragEndsOnRelease()
 
 void TestWindowChrome::backgroundIsDecodedOnceAndKept()
 {
-    PageBackground::decodeAhead();
-    const QPixmap &first = PageBackground::picture();
-    QVERIFY(!first.isNull());
-    PageBackground::decodeAhead();
-    const QPixmap &second = PageBackground::picture();
-    QCOMPARE(&second, &first);
-    QCOMPARE(second.cacheKey(), first.cacheKey());
+    const qint64 first = PageBackground::picture(1.0f, 1.0f).cacheKey();
+    QVERIFY(!PageBackground::picture(1.0f, 1.0f).isNull());
+    QCOMPARE(PageBackground::picture(1.0f, 1.0f).cacheKey(), first);
+}
+
+// A small screen gets a picture of its own size, not the design size scaled
+// at every paint; what is painted covers the same rectangle.
+void TestWindowChrome::backgroundIsDecodedAtTheSizeDrawn_data()
+{
+    QTest::addColumn<float>("fx");
+    QTest::addColumn<float>("fy");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("design screen") << 1.0f << 1.0f << QSize(1920, 1080);
+    QTest::newRow("800 x 480") << 800.0f / 1920 << 480.0f / 1080 << QSize(800, 480);
+    QTest::newRow("1366 x 768") << 1366.0f / 1920 << 768.0f / 1080 << QSize(1366, 768);
+}
+
+void TestWindowChrome::backgroundIsDecodedAtTheSizeDrawn()
+{
+    QFETCH(float, fx);
+    QFETCH(float, fy);
+    QFETCH(QSize, size);
+    QCOMPARE(PageBackground::picture(fx, fy).size(), size);
+    QImage canvas(size + QSize(10, 10), QImage::Format_RGB32);
+    canvas.fill(Qt::magenta);
+    QPainter painter(&canvas);
+    QCOMPARE(PageBackground::paintPicture(painter, fx, fy), QRect(QPoint(), size));
+    painter.end();
+    QVERIFY(canvas.pixel(size.width() - 1, size.height() - 1) != QColor(Qt::magenta).rgb());
+    QCOMPARE(canvas.pixel(size.width(), size.height()), QColor(Qt::magenta).rgb());
 }
 
 void TestWindowChrome::bandCoversItsScaledHeight_data()

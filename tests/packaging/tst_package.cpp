@@ -111,17 +111,38 @@ private slots:
         QCOMPARE(field(QStringLiteral("Version")), QString::fromLatin1(Version::kNumber));
     }
 
+    // The update window is part of the program: it links QtNetwork itself and
+    // exports nothing of its own for a module to take.
+    void programLinksNetworkAndExportsNothing()
+    {
+        const QString program = m_root + QStringLiteral("/usr/bin/Verodesk");
+        bool ok = false;
+        const QString dynamic = run(QStringLiteral("readelf"), {"-d", program}, &ok);
+        QVERIFY(ok);
+        QVERIFY(dynamic.contains(QStringLiteral("[libQt5Network.so.5]")));
+        const QString symbols = run(QStringLiteral("nm"), {"-D", "--defined-only", program}, &ok);
+        QVERIFY(ok);
+        const QStringList linkerSymbols = {"__bss_start", "_edata", "_end", "_IO_stdin_used"};
+        for (const QString &line : symbols.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QStringList fields = line.simplified().split(QLatin1Char(' '));
+            QVERIFY2(fields.size() == 3, qPrintable(line));
+            // Weak symbols are inline functions of Qt's headers that its
+            // libraries share with the program.
+            const bool weak = fields.at(1) == QLatin1String("W") || fields.at(1) == QLatin1String("V");
+            QVERIFY2(weak || linkerSymbols.contains(fields.at(2)), qPrintable(line));
+        }
+    }
+
     void depends_data()
     {
         QTest::addColumn<QString>("package");
         // Run or loaded at run time.
-        // (QtNetwork by the update module carried inside the program.)
-        for (const char *name : {"libqt5sql5-sqlite", "libqt5network5", "unzip", "python3",
-                                 "psmisc", "fonts-noto-cjk", "fonts-roboto-unhinted"})
+        for (const char *name : {"libqt5sql5-sqlite", "unzip", "python3", "psmisc",
+                                 "fonts-noto-cjk", "fonts-roboto-unhinted"})
             QTest::newRow(name) << name;
         // Found in the binaries.
         for (const char *name : {"libc6", "libqt5core5a", "libqt5widgets5", "libqt5svg5",
-                                 "libqt5sql5", "libargon2-1"})
+                                 "libqt5sql5", "libqt5network5", "libargon2-1"})
             QTest::newRow(name) << name;
     }
 
@@ -219,8 +240,8 @@ private slots:
     void copyrightCarriesTheFontLicences()
     {
         const QString copyright = unpacked(QStringLiteral("/usr/share/doc/verodesk/copyright"));
-        QVERIFY(copyright.contains(QStringLiteral("@fontsource/nunito ")));
-        QVERIFY(copyright.contains(QStringLiteral("@fontsource/source-code-pro ")));
+        QVERIFY(copyright.contains(QStringLiteral("@expo-google-fonts/nunito ")));
+        QVERIFY(copyright.contains(QStringLiteral("@expo-google-fonts/source-code-pro ")));
         QVERIFY(copyright.contains(QStringLiteral("SIL OPEN FONT LICENSE Version 1.1")));
         // Every line of the licence text is indented, empty ones written " .".
         const int text = copyright.lastIndexOf(QStringLiteral("\nLicense: OFL-1.1\n "));

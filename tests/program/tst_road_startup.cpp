@@ -24,13 +24,6 @@ int colourCount(const QImage &image)
     return colours.size();
 }
 
-// Whether a mapping of the process's file name contains the text.
-bool maps(qint64 pid, const QString &text)
-{
-    QFile file(QStringLiteral("/proc/%1/maps").arg(pid));
-    return file.open(QIODevice::ReadOnly) && QString::fromLatin1(file.readAll()).contains(text);
-}
-
 bool hasFileOpen(qint64 pid, const QString &path)
 {
     const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
@@ -60,23 +53,41 @@ private slots:
         QCOMPARE(program->state(), QProcess::Running);
     }
 
-    // No start loads the network libraries: the update window brings them,
-    // from the module the program carries, when it is first opened.
-    void updateWindowLoadsNetworkOnlyWhenOpened()
+    // The program does its own work on the GUI thread: at the home page the
+    // only other threads are Qt's (the X11 event reader, D-Bus, the pool that
+    // converts large images).
+    void homePageRunsNoThreadOfItsOwn()
     {
         ProgramDriver driver;
         QProcess *program = driver.start();
         QVERIFY(!driver.waitForHomePage().isEmpty());
         driver.waitForStillScreen();
-        const qint64 pid = program->processId();
-        QVERIFY(!maps(pid, QStringLiteral("libQt5Network")));
-        QVERIFY(!maps(pid, QStringLiteral("verodesk-update")));
+        const QSet<QString> qtThreads = {QStringLiteral("QXcbEventQueue"),
+                                         QStringLiteral("QDBusConnection"),
+                                         QStringLiteral("Thread (pooled)")};
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(program->processId()));
+        const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QVERIFY(!ids.isEmpty());
+        for (const QString &id : ids) {
+            const QString name =
+                QString::fromUtf8(TestSupport::readAll(tasks.filePath(id + QStringLiteral("/comm"))))
+                    .trimmed();
+            if (id == QString::number(program->processId()))
+                QCOMPARE(name, QStringLiteral("Verodesk"));
+            else
+                QVERIFY2(qtThreads.contains(name), qPrintable(name));
+        }
+    }
 
+    void updateWindowOpensFromTheProgram()
+    {
+        ProgramDriver driver;
+        QProcess *program = driver.start();
+        QVERIFY(!driver.waitForHomePage().isEmpty());
+        driver.waitForStillScreen();
         QVERIFY(driver.click(1660, 40)); // the update button
         // The address leads nowhere: the window's first step reports it.
         QVERIFY(!driver.waitForWindow(QStringLiteral("^Error$")).isEmpty());
-        QVERIFY(maps(pid, QStringLiteral("/memfd:verodesk-update")));
-        QVERIFY(maps(pid, QStringLiteral("libQt5Network")));
         QCOMPARE(program->state(), QProcess::Running);
     }
 

@@ -10,20 +10,13 @@
 #include <QLabel>
 #include <QResource>
 
-// The fonts added on a worker thread while the home page is built: a process
-// of its own, since the application's fonts cannot be removed again.
-class TestFontsAhead : public QObject
+// The bundled fonts as main adds them before the home page is built: a
+// process of its own, since the application's fonts cannot be removed again.
+class TestBundledFonts : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void waitingWithNothingPendingAddsNothing()
-    {
-        BundledFonts::waitRegistered();
-        QVERIFY(QFontDatabase::applicationFontFamilies(0).isEmpty());
-        QVERIFY(QFont::substitutes(BundledFonts::codeFamily()).isEmpty());
-    }
-
     // The program carries the fonts as plain sfnt files, not compressed by
     // the resource compiler either: nothing is inflated when a face opens.
     void fontsAreStoredUnpacked()
@@ -43,11 +36,9 @@ private slots:
     void homePageMeasuresInTheBundledFonts()
     {
         QVERIFY(QDir().mkpath(Settings::courseRoot() + QStringLiteral("/en")));
-        BundledFonts::registerAhead();
-        // No wait here: the window itself waits before it measures any text.
+        BundledFonts::registerAll();
         HomePage home;
         QVERIFY(home.isReady());
-        // The wait installed the code family's fallback, on this thread.
         QCOMPARE(QFont::substitutes(BundledFonts::codeFamily()),
                  QStringList{QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toLower()});
         for (int id = 0; id < 4; ++id)
@@ -62,11 +53,8 @@ private slots:
         const QFontInfo code(BundledFonts::codeFont(20));
         QCOMPARE(code.family(), QStringLiteral("Source Code Pro"));
         QVERIFY(code.fixedPitch());
-        // A second wait finds nothing pending and changes nothing.
-        BundledFonts::waitRegistered();
-        QCOMPARE(QFontInfo(name->font()).family(), QStringLiteral("Nunito"));
     }
 };
 
-VERODESK_TEST_MAIN(TestFontsAhead)
-#include "tst_fonts_ahead.moc"
+VERODESK_TEST_MAIN(TestBundledFonts)
+#include "tst_bundled_fonts.moc"
