@@ -47,7 +47,10 @@ QString AccountPanel::actionButtonStyle()
 
 QString AccountPanel::transparentStyle()
 {
-    return QString::fromLatin1(kTransparentStyle);
+    // The children's own style sheets set sizes; the family comes from here
+    // for every one of them, however a style sheet resolves its font.
+    return QString::fromLatin1(kTransparentStyle)
+           + QStringLiteral("QWidget{font-family:\"%1\";}").arg(API_MyDataPool::g_fontName);
 }
 
 void AccountPanel::paintBackground(QPainter &painter, const QRect &area)

@@ -17,13 +17,13 @@
 namespace {
 
 const char kActiveTab[] =
-    "QPushButton{min-height:32px;font-size:30px;color:rgba(19,186,255,1);border-radius:0px;}"
+    "QPushButton{min-height:44px;font-size:30px;color:rgba(19,186,255,1);border-radius:0px;}"
     "QPushButton:hover{font-size:30px;color:rgba(19,186,255,1);border-radius:0px;}"
     "QPushButton:pressed{font-size:30px;color:rgba(19,186,255,1);border-radius:0px;"
     "background:rgba(255,255,255,0);}";
 
 const char kInactiveTab[] =
-    "QPushButton{min-height:32px;font-size:20px;color:rgba(50,50,50,1);border-radius:0px;}"
+    "QPushButton{min-height:44px;font-size:20px;color:rgba(50,50,50,1);border-radius:0px;}"
     "QPushButton:hover{font-size:20px;color:rgba(19,186,255,1);border-radius:0px;}"
     "QPushButton:pressed{font-size:20px;color:rgba(19,186,255,1);border-radius:0px;"
     "background:rgba(255,255,255,0);}";

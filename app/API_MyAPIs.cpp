@@ -134,6 +134,21 @@ void API_MyAPI::btnStyleSheet(QPushButton *button, int x, int y, const QString &
     button->move(int(float(x) * fxPos), int(float(y) * fyPos));
 }
 
+float API_MyAPI::lessonFactor(int screenWidth)
+{
+    const int kLessonDesignWidth = 750;
+    const int kLeastLessonWidth = 600;
+    const float fx = float(screenWidth / double(Design::kWidth));
+    const int wanted = qMin(screenWidth, kLeastLessonWidth);
+    return qMax(fx, float(wanted / double(kLessonDesignWidth)));
+}
+
+void API_MyAPI::useLessonScale()
+{
+    fx = lessonFactor(dataPool.screenWidth());
+    fxPos = fx;
+}
+
 QSize API_MyAPI::touchSize(const QSize &scaled)
 {
     const int shorter = qMin(scaled.width(), scaled.height());

@@ -225,7 +225,8 @@ void HomePage::styleButtons()
     QWidget *previous = nullptr;
     for (const auto &n : named) {
         n.button->setAccessibleName(n.name);
-        n.button->setFocusPolicy(Qt::StrongFocus);
+        // Tab only: a tap leaves no ring behind.
+        n.button->setFocusPolicy(Qt::TabFocus);
         FocusRing::attach(n.button);
         if (previous)
             setTabOrder(previous, n.button);
@@ -287,7 +288,7 @@ void HomePage::styleAccountButton(bool loggedIn)
                                   : QStringLiteral(":/UI/homePage/account");
     m_api.btnStyleSheet(ui->btn_account, 160, 16, base + QStringLiteral(".png"),
                         base + QStringLiteral("-hover.png"), base + QStringLiteral(".png"));
-    ui->btn_account->setFocusPolicy(Qt::StrongFocus); // the style took it
+    ui->btn_account->setFocusPolicy(Qt::TabFocus); // the style took it
 }
 
 void HomePage::prepareLauncher()

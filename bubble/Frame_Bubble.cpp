@@ -53,6 +53,7 @@ Bubble::Bubble(const QString &classFolder, const QString &itemText, QWidget *par
     : QWidget(parent), ui(new Ui::Bubble), m_classFolder(classFolder), m_itemText(itemText)
 {
     ui->setupUi(this);
+    api.useLessonScale();
     setFont(api.designFont(API_MyDataPool::catalog_font, 20));
 
     // Relative image sources of text and quiz HTML are found in the picture folder.
@@ -120,7 +121,9 @@ void Bubble::buildText()
     // Text wraps and pictures fit, so a scroll bar across would only be left
     // over from a layout at the widget's first, smaller size.
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    edit->document()->setTextWidth(api.GetStringMaxWidth(edit->toPlainText()));
+    // As tall as its text: a scroll bar would only narrow it.
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->document()->setTextWidth(qMin(textWidth(edit->toPlainText()), edit->width()));
     edit->setFixedHeight(int(edit->document()->size().height()) + 5);
     placeContent(edit);
 }
@@ -135,7 +138,7 @@ void Bubble::buildCode()
     // Longer lines scroll inside the bubble.
     code->setLineWrapMode(QTextEdit::NoWrap);
     code->setFrameShape(QFrame::NoFrame);
-    code->document()->setTextWidth(api.GetStringMaxWidth(code->toPlainText()));
+    code->document()->setTextWidth(qMin(textWidth(code->toPlainText()), code->width()));
     code->setFixedHeight(int(code->document()->size().height()) + 20);
     placeContent(code);
 }
@@ -188,6 +191,13 @@ void Bubble::placeContent(QWidget *content)
     m_contentW = content->width();
     m_contentH = content->height();
     setFixedHeight(content->height() + m_avatar->height() + scaled(kBubblePadding));
+}
+
+int Bubble::textWidth(const QString &text) const
+{
+    // The widest line; one that reached the screen's cap fills the bubble.
+    const int widest = api.GetStringMaxWidth(text);
+    return widest >= api.GetAdaptionSize(580, 0).width() ? scaled(580) : widest;
 }
 
 int Bubble::scaled(int design) const

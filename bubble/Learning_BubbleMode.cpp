@@ -48,6 +48,7 @@ BubbleMode::BubbleMode(const QString &subjectName, const QString &partName,
     : QMainWindow(parent), ui(new Ui::BubbleMode)
 {
     ui->setupUi(this);
+    api.useLessonScale();
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     m_titleLabel = new QLabel(this);
     m_clickGuard = new clickTime(this);
@@ -121,7 +122,7 @@ void BubbleMode::setUpWindow()
                                        int(float(margins.right()) * api.fx), margins.bottom());
     API_MyAPI::msleep(100);
     // 50 from the top where the screen is tall enough, else as low as it fits.
-    move(int(Design::kWidth * api.fx) - width(),
+    move(pool.screenWidth() - width(),
          qMax(0, qMin(50, pool.screenHeight() - height())));
 
     api.btnStyleSheet(ui->btn_back, 0, 0, QStringLiteral(":/UI/select/back.png"),
@@ -291,7 +292,12 @@ void BubbleMode::createItem(const QString &mode, const QString &text)
     if (kind == BubbleKind::Heading1 || kind == BubbleKind::Heading2) {
         QFont font;
         font.setWeight(75);
-        font.setPointSize(kind == BubbleKind::Heading1 ? 24 : 18);
+        // Scaled like the bubbles, and smaller still where a long heading
+        // would be cut at the stream's edge.
+        font.setPointSizeF(qMax(1.0, (kind == BubbleKind::Heading1 ? 24 : 18) * double(api.fx)));
+        const int room = width() - int(80 * api.fx);
+        while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(converted) > room)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
         row->setText(converted);
         row->setFont(font);
         row->setTextAlignment(Qt::AlignCenter);

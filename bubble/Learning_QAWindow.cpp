@@ -80,10 +80,11 @@ QAWindow::~QAWindow() = default;
 
 void QAWindow::setUpWindow()
 {
+    m_api.useLessonScale();
     setFixedSize(int(750 * m_api.fx), int(1000 * m_api.fy));
     API_MyAPI::msleep(100);
     // Where the lesson window it replaces stands.
-    move(int(Design::kWidth * m_api.fx) - width(),
+    move(m_api.dataPool.screenWidth() - width(),
          qMax(0, qMin(50, m_api.dataPool.screenHeight() - height())));
     m_api.btnStyleSheet(ui->btn_back, 0, 0, QStringLiteral(":/UI/select/back.png"),
                         QStringLiteral(":/UI/select/back_hover.png"),

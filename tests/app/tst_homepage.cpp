@@ -421,7 +421,7 @@ private slots:
         QCOMPARE(said->text(QAccessible::Name), name);
         QCOMPARE(said->role(), QAccessible::Button);
         // Reached with Tab, and the focus shows.
-        QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(button->focusPolicy(), Qt::TabFocus);
         button->setFocus();
         QVERIFY(FocusRing::ringOf(button)->isVisible());
         // Every launcher entry says the program it starts.

@@ -563,7 +563,9 @@ void TestSmallScreen::bubbleStream()
         QVERIFY(bubble->contentWidget());
         const QRect content = bubble->contentWidget()->geometry();
         // The white bubble's margin scales with the content.
-        const int pad = int(10.0f * API_MyAPI().fx);
+        API_MyAPI lesson;
+        lesson.useLessonScale();
+        const int pad = int(10.0f * lesson.fx);
         const int right = bubble->mapTo(list->viewport(), content.topRight()).x() + pad;
         QVERIFY2(right < streamRight, qPrintable(QStringLiteral("%1 ends at %2 of %3")
                                                       .arg(bubble->itemText().left(20))

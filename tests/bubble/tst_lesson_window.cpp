@@ -262,7 +262,10 @@ void TestLessonWindow::endOfClassQuestion()
     QListWidgetItem *heading = list(w)->item(0);
     QCOMPARE(heading->text(), QStringLiteral("Title"));
     QVERIFY(!list(w)->itemWidget(heading));
-    QCOMPARE(heading->font().pointSize(), 24);
+    // 24 points at the design size, scaled like the lesson on this screen.
+    API_MyAPI lesson;
+    lesson.useLessonScale();
+    QCOMPARE(heading->font().pointSizeF(), 24.0 * double(lesson.fx));
     QVERIFY(heading->font().bold());
 
     QTest::mouseClick(next(w), Qt::LeftButton);
