@@ -327,6 +327,12 @@ void LoginNew::slot_lineTextChange()
 
 void LoginNew::slot_questionChanged(int textIndex)
 {
+    // A chosen question reads like typed text, the prompt stays grey.
+    QString style = QString::fromLatin1(kQuestionStyle);
+    if (textIndex != 0)
+        style.replace(QStringLiteral("QComboBox{color:#888888;"),
+                      QStringLiteral("QComboBox{color:rgb(51,51,51);"));
+    m_ui->question->setStyleSheet(style);
     m_ui->answer->clear();
     m_ui->answer->setStyleSheet(LineIcon::plainBorder());
     if (textIndex == 0) {

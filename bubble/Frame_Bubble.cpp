@@ -148,6 +148,13 @@ void Bubble::buildQuiz()
     m_reviewButton = new QPushButton(this);
     const QString replay = QStringLiteral(":/UI/classPage/replaybtn.png");
     api.btnStyleSheet(m_reviewButton, 0, 0, replay, replay, replay);
+    // The label is text, so it follows the interface's language; it stands
+    // right of the picture's icon (60 of 240 units).
+    m_reviewButton->setText(tr("Review Quiz"));
+    m_reviewButton->setFont(api.designFont(API_MyDataPool::g_fontName, 16, QFont::Bold));
+    m_reviewButton->setStyleSheet(m_reviewButton->styleSheet()
+                                  + QStringLiteral("QPushButton{padding-left:%1px;color:white;}")
+                                        .arg(m_reviewButton->width() / 4));
     connect(m_reviewButton, &QPushButton::clicked, this, &Bubble::slot_CreateQAWindowFromReviewBtn);
     m_reviewButton->show();
     placeContent(m_reviewButton);

@@ -111,7 +111,13 @@ void catalog::setProgress(Progress progress)
     // Scaled like the entry, but never so small that a child misses the
     // started mark on a small screen (at 1920 x 1080 the factor is 1).
     const float started = float(QImageReader(QString::fromLatin1(kStartedPicture)).size().width());
-    const float factor = qMax(qMin(m_api.fx, m_api.fy), float(kMinimumStartedMark) / started);
+    float factor = qMax(qMin(m_api.fx, m_api.fy), float(kMinimumStartedMark) / started);
+    // The started mark is drawn smaller than the finished one: shown as
+    // large as the finished mark where the entry has the room.
+    if (!finished) {
+        const float full = float(QImageReader(QString::fromLatin1(kFinishedPicture)).size().width());
+        factor = qMax(factor, full / started * qMin(m_api.fx, m_api.fy));
+    }
     const QSize size(int(float(picture.width()) * factor), int(float(picture.height()) * factor));
     m_mark->setFixedSize(size);
     // Beside the chapter label, on its middle line, inside the entry.

@@ -46,6 +46,10 @@
         <source>双击查看大图</source>
         <translation>双击看大图</translation>
     </message>
+    <message>
+        <source>Review Quiz</source>
+        <translation>复习测验</translation>
+    </message>
 </context>
 <context>
     <name>BubbleMode</name>

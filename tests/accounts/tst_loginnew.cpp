@@ -360,13 +360,20 @@ void TestLoginNew::promptQuestionDisablesAnswer()
     QCOMPARE(question->itemText(0), QStringLiteral("Please select the question..."));
     QCOMPARE(question->itemText(2), kFood);
 
+    const QColor prompt = question->palette().color(QPalette::Text);
     question->setCurrentIndex(2);
     QVERIFY(answer->isEnabled());
     QCOMPARE(answer->placeholderText(), QStringLiteral("Please enter the answer"));
+    // The chosen question reads as text, no longer in the prompt's grey.
+    question->ensurePolished();
+    QCOMPARE(prompt, QColor(0x88, 0x88, 0x88));
+    QCOMPARE(question->palette().color(QPalette::Text), QColor(51, 51, 51));
     QTest::keyClicks(answer, QStringLiteral("Pasta"));
     question->setCurrentIndex(0);
     QCOMPARE(answer->text(), QString());
     QVERIFY(!answer->isEnabled());
+    question->ensurePolished();
+    QCOMPARE(question->palette().color(QPalette::Text), prompt);
     QCOMPARE(answer->placeholderText(), QStringLiteral("Please select the question"));
 }
 

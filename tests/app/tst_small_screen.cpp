@@ -481,7 +481,11 @@ void TestSmallScreen::classListTitlesAndMarks()
         if (!mark->isVisibleTo(entry))
             continue;
         // Big enough to see, the finished one bigger, and clear of the texts.
-        const int least = expected[entry->index()] == catalog::Progress::Finished ? 30 : 24;
+        // The started one as large as the finished picture scaled, at least.
+        const API_MyAPI api;
+        const int least = expected[entry->index()] == catalog::Progress::Finished
+                              ? 30
+                              : qMax(24, int(40 * qMin(api.fx, api.fy)));
         QVERIFY2(mark->width() >= least && mark->height() >= least,
                  qPrintable(QStringLiteral("%1x%2").arg(mark->width()).arg(mark->height())));
         QVERIFY2(entry->rect().contains(mark->geometry()),

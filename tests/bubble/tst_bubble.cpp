@@ -387,6 +387,10 @@ void TestBubble::reviewButtonReopensQuiz()
     QCOMPARE(bubble->kind(), BubbleKind::Quiz);
     QPushButton *review = bubble->reviewButton();
     QVERIFY(review);
+    // Its label is text, translated with the interface, and fits right of the icon.
+    QCOMPARE(review->text(), QStringLiteral("Review Quiz"));
+    QVERIFY(QFontMetrics(review->font()).horizontalAdvance(review->text())
+            <= review->width() * 3 / 4);
     QCOMPARE(bubble->contentRect().height(), review->height() - scaled(10));
     QCOMPARE(bubble->height(), review->height() + besideContent());
 
