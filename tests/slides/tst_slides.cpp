@@ -506,14 +506,15 @@ void TestSlides::fullScreenWithoutSlides()
 
 void TestSlides::gifLabelClosesOnClickAndEscape_data()
 {
-    QTest::addColumn<bool>("byClick");
-    QTest::newRow("click") << true;
-    QTest::newRow("Escape") << false;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("click") << "click";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("back button") << "back";
 }
 
 void TestSlides::gifLabelClosesOnClickAndEscape()
 {
-    QFETCH(bool, byClick);
+    QFETCH(QString, how);
     QPointer<API_GifLabel> label = new API_GifLabel(slideDir(QStringLiteral("Ten"))
                                                     + QStringLiteral("幻灯片3.gif"));
     label->show();
@@ -521,10 +522,17 @@ void TestSlides::gifLabelClosesOnClickAndEscape()
     QTest::keyClick(label, Qt::Key_A);
     QTest::mouseClick(label, Qt::RightButton);
     QVERIFY(!label.isNull());
-    if (byClick)
+    // A visible way back, a finger's size.
+    auto *back = label->findChild<QPushButton *>(QStringLiteral("btn_back"));
+    QVERIFY(back && back->isVisible());
+    QVERIFY(back->width() >= 32 && back->height() >= 32);
+    QVERIFY(!back->accessibleName().isEmpty());
+    if (how == QLatin1String("click"))
         QTest::mouseClick(label, Qt::LeftButton);
-    else
+    else if (how == QLatin1String("escape"))
         QTest::keyClick(label, Qt::Key_Escape);
+    else
+        QTest::mouseClick(back, Qt::LeftButton);
     QTRY_VERIFY(label.isNull());
 }
 
