@@ -107,7 +107,8 @@ void NoviceTutorial::closeEvent(QCloseEvent *event)
 void NoviceTutorial::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    m_skip->move(width() - m_skip->width() - 16, 16);
+    // Top left: the pictures keep their top right for the page number.
+    m_skip->move(16, 16);
     m_skip->raise();
 }
 

@@ -240,7 +240,7 @@ void TestNoviceTutorial::leavingEarly()
     QSignalSpy closed(m_tutorial.data(), &NoviceTutorial::signal_close);
     auto *skip = m_tutorial->findChild<QPushButton *>(QStringLiteral("btn_skip"));
     QVERIFY(skip);
-    // A tap reaches it at the top right, in front of the picture.
+    // A tap reaches it, in front of the picture.
     QVERIFY(skip->isVisible());
     QVERIFY(skip->width() >= 32 && skip->height() >= 32);
     QCOMPARE(m_tutorial->childAt(skip->geometry().center()), skip);
