@@ -205,6 +205,22 @@ private slots:
                  (QStringList{QStringLiteral("Reset Password"), QStringLiteral("Exit")}));
         const QRect button = page.findChild<QPushButton *>(QStringLiteral("btn_account"))->geometry();
         QCOMPARE(page.accountMenuPosition(), button.bottomRight() + QPoint(1, 1));
+
+        // In the interface's family, each entry clear of the menu's right edge.
+        QMenu *menu = page.accountMenu();
+        QCOMPARE(menu->font().family(), API_MyDataPool::g_fontName);
+        menu->popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        for (QAction *action : menu->actions()) {
+            QFont itemFont = menu->font();
+            itemFont.setPointSize(12); // the style sheet's size
+            const QFontMetrics metrics(itemFont);
+            const QRect entry = menu->actionGeometry(action);
+            // 50 pixels of padding on the left, some on the right.
+            QVERIFY2(50 + metrics.horizontalAdvance(action->text()) + 10 <= entry.width(),
+                     qPrintable(action->text() + QStringLiteral(" in %1").arg(entry.width())));
+        }
+        menu->hide();
     }
 
     void loginShowsNameAndExitLogsOut()
