@@ -249,7 +249,7 @@ void LoginNew::registerAccount()
     const int result = m_db.RegisterUser(name, password, question, answer);
     if (result == API_MySQLite::NotWritten) {
         MessageBox::critical(this, tr("Error"),
-                             tr("数据库创建用户失败！"), QMessageBox::Cancel);
+                             tr("Could not create the user in the database!"), QMessageBox::Cancel);
         return;
     }
     if (result != API_MySQLite::Done)

@@ -179,7 +179,7 @@ void Bubble::buildPicture()
     m_overlay->hide();
 
     if (m_kind == BubbleKind::Picture) {
-        m_picture->setToolTip(tr("双击查看大图"));
+        m_picture->setToolTip(tr("Double-click to see the large picture"));
     } else {
         const QString play = QStringLiteral(":/UI/learning/play.png");
         api.btnStyleSheet(m_overlay, 0, 0, play, play, play);

@@ -50,12 +50,12 @@
         <translation>气泡</translation>
     </message>
     <message>
-        <source>双击查看大图</source>
-        <translation>双击看大图</translation>
-    </message>
-    <message>
         <source>Review Quiz</source>
         <translation>复习测验</translation>
+    </message>
+    <message>
+        <source>Double-click to see the large picture</source>
+        <translation>双击查看大图</translation>
     </message>
 </context>
 <context>
@@ -308,10 +308,6 @@ Environment:
         <translation>出错了</translation>
     </message>
     <message>
-        <source>数据库创建用户失败！</source>
-        <translation>数据库创建用户失败！</translation>
-    </message>
-    <message>
         <source>Registered Successfully</source>
         <translation>注册成功啦！</translation>
     </message>
@@ -322,6 +318,10 @@ Environment:
     <message>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Could not create the user in the database!</source>
+        <translation>数据库创建用户失败！</translation>
     </message>
 </context>
 <context>

@@ -340,7 +340,7 @@ void TestLoginNew::failedInsertShowsError()
     QCOMPARE(MessageBox::count(), 1);
     QCOMPARE(MessageBox::plannedAnswers(), 0);
     QCOMPARE(MessageBox::lastTitle(), QStringLiteral("Error"));
-    QCOMPARE(MessageBox::lastText(), QStringLiteral("数据库创建用户失败！"));
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("Could not create the user in the database!"));
     QCOMPARE(MessageBox::lastIcon(), QMessageBox::Critical);
     QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 1);
     QCOMPARE(child("new_username")->text(), QStringLiteral("erin"));

@@ -191,7 +191,7 @@ void TestBubble::pictureSize()
     QCOMPARE(bubble->picture()->pos(), contentOrigin());
     QCOMPARE(bubble->contentRect(), QRect(contentOrigin(), expected));
     QCOMPARE(bubble->height(), expected.height() + besideContent());
-    QCOMPARE(bubble->picture()->toolTip(), QStringLiteral("双击查看大图"));
+    QCOMPARE(bubble->picture()->toolTip(), QStringLiteral("Double-click to see the large picture"));
     QVERIFY(!bubble->overlayButton()->isVisible());
 }
 
