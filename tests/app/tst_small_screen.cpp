@@ -6,6 +6,7 @@
 #include "accounts/User_LoginNew.h"
 #include "accounts/User_ResetPasswd.h"
 #include "app/API_MyAPIs.h"
+#include "app/FullScreen.h"
 #include "app/MessageBox.h"
 #include "app/BundledFonts.h"
 #include "app/Settings.h"
@@ -252,6 +253,7 @@ private slots:
     void pictureBrowser();
     void slideWindow();
     void fullScreenView();
+    void fullScreenWithoutWindowManager();
 
 private:
     void setProgress(const QString &table, const QString &className, int status, int page);
@@ -673,6 +675,16 @@ void TestSmallScreen::fullScreenView()
     auto *box = view->findChild<QLabel *>(QStringLiteral("label_gif"));
     QVERIFY(box->isVisibleTo(view));
     delete guard.data();
+}
+
+void TestSmallScreen::fullScreenWithoutWindowManager()
+{
+    // No window manager runs here: the request alone would keep 640 x 400.
+    QWidget window;
+    window.resize(640, 400);
+    FullScreen::show(&window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.geometry(), screenRect());
 }
 
 VERODESK_TEST_MAIN(TestSmallScreen)
