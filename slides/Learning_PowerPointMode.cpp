@@ -351,6 +351,14 @@ void PowerPointMode::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Right:
         onlyShift ? on_btn_end_clicked() : on_btn_next_clicked();
         break;
+    case Qt::Key_Escape:
+        on_btn_back_clicked();
+        break;
+    case Qt::Key_F:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        on_btn_PPTFUllscreen_clicked();
+        break;
     default:
         QMainWindow::keyPressEvent(event);
         break;

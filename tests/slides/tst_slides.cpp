@@ -83,9 +83,11 @@ private slots:
     void stepBackToFirst_data();
     void stepBackToFirst();
     void closingStoresProgress();
+    void backReportsTwiceAndGoes_data();
     void backReportsTwiceAndGoes();
     void animationFollowsSlide();
     void slidesInNumericOrder();
+    void fullScreenReportsWhereItEnded_data();
     void fullScreenReportsWhereItEnded();
     void fullScreenEnlargedAnimation();
     void fullScreenTapControls();
@@ -277,15 +279,26 @@ void TestSlides::closingStoresProgress()
     }
 }
 
+void TestSlides::backReportsTwiceAndGoes_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("back button") << false;
+    QTest::newRow("Escape") << true;
+}
+
 void TestSlides::backReportsTwiceAndGoes()
 {
+    QFETCH(bool, byEscape);
     setPage(QStringLiteral("Twelve"), 11, 0);
     QStringList list = slides(QStringLiteral("Twelve"));
     QPointer<PowerPointMode> window =
         new PowerPointMode(kSubject, kPart, QStringLiteral("Twelve"), list);
     QSignalSpy closed(window.data(), &PowerPointMode::signal_close);
     window->show();
-    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("btn_back")), Qt::LeftButton);
+    if (byEscape)
+        QTest::keyClick(window, Qt::Key_Escape);
+    else
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("btn_back")), Qt::LeftButton);
     QCOMPARE(closed.count(), 2);
     QCOMPARE(closed.at(0).at(0).toBool(), false);
     QCOMPARE(closed.at(1).at(0).toBool(), true);
@@ -330,14 +343,26 @@ void TestSlides::slidesInNumericOrder()
     }
 }
 
+void TestSlides::fullScreenReportsWhereItEnded_data()
+{
+    QTest::addColumn<bool>("byReturn");
+    QTest::newRow("button") << false;
+    QTest::newRow("Return") << true;
+}
+
 void TestSlides::fullScreenReportsWhereItEnded()
 {
+    QFETCH(bool, byReturn);
     setPage(QStringLiteral("Ten"), 2);
     QStringList list = slides(QStringLiteral("Ten"));
     PowerPointMode window(kSubject, kPart, QStringLiteral("Ten"), list);
     window.show();
-    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("btn_PPTFUllscreen")),
-                      Qt::LeftButton);
+    // Return opens it as the button does.
+    if (byReturn)
+        QTest::keyClick(&window, Qt::Key_Return);
+    else
+        QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("btn_PPTFUllscreen")),
+                          Qt::LeftButton);
     QVERIFY(window.isHidden());
     Frame_PPTFullScreen *view = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets()) {
