@@ -19,6 +19,13 @@ QSqlDatabase API_MySQLite::QSQLDB;
 namespace
 {
 
+int g_busyTimeoutMs = API_MySQLite::kBusyTimeoutMs;
+std::function<void()> g_saveFailed;
+
+// SQLite's primary result codes for a lock held by another connection.
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+
 const QString kAccount = QStringLiteral("account");
 const QString kSequence = QStringLiteral("sqlite_sequence");
 const QString kUserName = QStringLiteral("user_name");
@@ -94,13 +101,15 @@ public:
         clearLists();
     }
 
-    // Called at the start of every public operation.
-    void revalidate()
+    // Called at the start of every public operation; false when the schema
+    // could not be read (no database, a lock held elsewhere).
+    bool revalidate()
     {
         const qint64 version = readVersion();
         if (version < 0 || version != m_version)
             clearLists();
         m_version = version;
+        return version >= 0;
     }
 
     const QStringList &tables()
@@ -601,6 +610,9 @@ API_MySQLite::API_MySQLite()
 
 bool API_MySQLite::OpenDB()
 {
+    // SQLite creates the file but not its folder.
+    if (!QDir().mkpath(Settings::sqliteDir()))
+        log(QStringLiteral("无法创建数据库目录：") + Settings::sqliteDir());
     const QString connection = QLatin1String(QSqlDatabase::defaultConnection);
     if (QSqlDatabase::contains(connection)) {
         QSQLDB = QSqlDatabase::database(connection, false);
@@ -613,6 +625,7 @@ bool API_MySQLite::OpenDB()
         log(QStringLiteral("数据库连接失败！ ") + QSQLDB.lastError().text());
         return false;
     }
+    setBusyTimeout(g_busyTimeoutMs);
     // SQLite reads the file only at the first statement: a file that is not
     // a database opens without complaint.
     QSqlQuery probe(QSQLDB);
@@ -628,6 +641,39 @@ void API_MySQLite::CloseDB()
 {
     QSQLDB.close();
     schema().reset();
+}
+
+void API_MySQLite::setBusyTimeout(int ms)
+{
+    g_busyTimeoutMs = ms;
+    if (!QSQLDB.isOpen())
+        return;
+    QSqlQuery query(QSQLDB);
+    if (!query.exec(QStringLiteral("PRAGMA busy_timeout = ") + QString::number(ms)))
+        log(QStringLiteral("无法设置数据库等待时间！ ") + query.lastError().text());
+}
+
+bool API_MySQLite::isBusy(const QSqlError &error)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return code == kSqliteBusy || code == kSqliteLocked;
+}
+
+bool API_MySQLite::isLocked()
+{
+    // A write lock of our own for a moment: refused while another connection
+    // writes or holds one, which is when the start-up work would wait.
+    QSqlQuery query(QSQLDB);
+    if (query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        query.exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    return isBusy(query.lastError());
+}
+
+void API_MySQLite::setSaveFailedHandler(std::function<void()> handler)
+{
+    g_saveFailed = std::move(handler);
 }
 
 QStringList API_MySQLite::GetTableList()
@@ -885,8 +931,17 @@ bool API_MySQLite::UpdateRecord(const QString &table, const QString &name, const
     const QString column = accountTable ? field : fieldColumn(field);
     const bool secret = accountTable && isSecretColumn(column);
 
+    // Registration and the password reset say so themselves.
+    const auto saveFailed = [accountTable] {
+        if (!accountTable && g_saveFailed)
+            g_saveFailed();
+    };
     SchemaCache &cache = schema();
-    cache.revalidate();
+    if (!cache.revalidate()) {
+        log(QStringLiteral("我更新数据时出错了！ 无法读取数据库结构"));
+        saveFailed();
+        return false;
+    }
     if (!cache.hasTable(table) || !cache.hasColumn(table, column)) {
         log(QStringLiteral("我更新数据时出错了！ 数据表") + table + QStringLiteral("或字段") +
             column + QStringLiteral("不存在"));
@@ -908,6 +963,7 @@ bool API_MySQLite::UpdateRecord(const QString &table, const QString &name, const
                  QLatin1String(" = ? WHERE user_name = ?"),
              {stored, name})) {
         log(QStringLiteral("我更新数据时出错了！ ") + query.lastError().text());
+        saveFailed();
         return false;
     }
     if (query.numRowsAffected() <= 0) {
@@ -964,7 +1020,7 @@ void API_MySQLite::UpdateAdminRecord()
     log(QStringLiteral("所有管理员账户升级完成。"));
 }
 
-void API_MySQLite::CreateSubjectTable()
+bool API_MySQLite::CreateSubjectTable()
 {
     SchemaCache &cache = schema();
     cache.revalidate();
@@ -978,8 +1034,15 @@ void API_MySQLite::CreateSubjectTable()
     const QString uptoDate = QStringLiteral("本地课程已是最新。");
 
     // One transaction for the whole start: a commit per statement is what a
-    // slow card pays for most. A failed statement does not end it.
-    const bool inTransaction = QSQLDB.transaction();
+    // slow card pays for most. A failed statement does not end it. The write
+    // lock is taken at once, so that a database another connection holds
+    // costs one wait, not one per statement.
+    QSqlQuery begin(QSQLDB);
+    const bool inTransaction = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!inTransaction && isBusy(begin.lastError())) {
+        log(QStringLiteral("数据库被占用，稍后再更新课程数据表 ") + begin.lastError().text());
+        return false;
+    }
 
     for (const QString &subject : subjects) {
         // A subject folder must not reach the account table or SQLite's own.
@@ -1038,8 +1101,11 @@ void API_MySQLite::CreateSubjectTable()
     }
 
     if (inTransaction && !QSQLDB.commit()) {
-        log(QStringLiteral("课程数据表更新提交失败！ ") + QSQLDB.lastError().text());
+        const QSqlError error = QSQLDB.lastError();
+        log(QStringLiteral("课程数据表更新提交失败！ ") + error.text());
         QSQLDB.rollback();
         cache.reset();
+        return !isBusy(error);
     }
+    return true;
 }

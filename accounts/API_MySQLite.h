@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QSqlError;
+
 // The only access to the learner database. All instances share one
 // connection, opened once at start-up.
 class API_MySQLite
@@ -59,6 +63,7 @@ public:
     static QString storedForm(const QString &typed);
     static QString displayForm(const QString &stored);
 
+    // Makes the database folder when it is missing.
     bool OpenDB();
     void CloseDB();
     QStringList GetTableList();
@@ -92,7 +97,23 @@ public:
     bool UpdateRecord(const QString &table, const QString &name, const QString &field,
                       const QString &value);
     void UpdateAdminRecord();
-    void CreateSubjectTable();
+    // False only when another connection held the database locked, so that
+    // nothing was changed; callers may ignore it.
+    bool CreateSubjectTable();
+
+    // How long a statement waits for another connection's lock before it
+    // fails; kept for later opens of the connection.
+    static constexpr int kBusyTimeoutMs = 1000;
+    static void setBusyTimeout(int ms);
+    // True when another connection holds a lock that keeps this one from
+    // writing, after waiting the busy timeout once.
+    static bool isLocked();
+    // The statement failed because another connection held a lock.
+    static bool isBusy(const QSqlError &error);
+    // Called when a progress or mode value could not be written (the
+    // statement failed to run: disk full, I/O error, lock), not when the
+    // learner simply has no row.
+    static void setSaveFailedHandler(std::function<void()> handler);
 
     // SQLite takes two table or column names for one when their keys match
     // (it ignores the case of ASCII letters only).

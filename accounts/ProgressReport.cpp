@@ -2,8 +2,10 @@
 
 #include "accounts/API_MySQLite.h"
 #include "bubble/LessonMarkup.h"
+#include "course/CourseCheck.h"
 #include "course/CourseStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +17,8 @@
 #include <QTextCodec>
 #include <QTextStream>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace ProgressReport {
 
@@ -70,20 +74,42 @@ QString languageOf(const QString &courseRoot)
     return folders.contains(english) ? english : CourseStore::languages().last();
 }
 
-QList<quint8> quizIds(const QString &documentPath, char key)
+QList<quint8> readQuizIds(const QString &documentPath, char key)
 {
     QList<quint8> ids;
-    QFile file(documentPath);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file of bounded size inside the course is read.
+    const QString folder = QFileInfo(documentPath).absolutePath();
+    QByteArray bytes;
+    QString error;
+    if (!CourseCheck::readInside(QFileInfo(folder).canonicalFilePath(), documentPath, bytes, error))
         return ids;
     QByteArray plain;
-    CourseStore::xorBytes(file.readAll(), plain, key);
+    CourseStore::xorBytes(bytes, plain, key);
     QTextCodec *codec = QTextCodec::codecForUtfText(plain, QTextCodec::codecForName("UTF-8"));
     for (QString item : LessonMarkup::splitItems(codec->toUnicode(plain))) {
         if (LessonMarkup::convertItem(item, QStringLiteral("Nunito")) == BubbleKind::Quiz)
             ids.append(LessonMarkup::questionId(item));
     }
     return ids;
+}
+
+// Many laptops share one course: each lesson is read once while it stays
+// the same file.
+QList<quint8> quizIds(const QString &documentPath, char key)
+{
+    struct Entry
+    {
+        qint64 size = -1;
+        QDateTime modified;
+        char key = 0;
+        QList<quint8> ids;
+    };
+    static QHash<QString, Entry> cache;
+    const QFileInfo info(documentPath);
+    Entry &entry = cache[documentPath];
+    if (entry.size != info.size() || entry.modified != info.lastModified() || entry.key != key)
+        entry = {info.size(), info.lastModified(), key, readQuizIds(documentPath, key)};
+    return entry.ids;
 }
 
 struct Learner
@@ -134,8 +160,13 @@ void addClasses(Report &report, const QList<Learner> &learners, const TableRows 
     }
 }
 
-QString csvField(const QString &field)
+QString csvField(const QString &value)
 {
+    // Spreadsheets evaluate a cell that starts like a formula.
+    static const QString formulaStart = QStringLiteral("=+-@\t\r");
+    const QString field = !value.isEmpty() && formulaStart.contains(value.at(0))
+                              ? QLatin1Char('\'') + value
+                              : value;
     if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"'))
         && !field.contains(QLatin1Char('\n')) && !field.contains(QLatin1Char('\r')))
         return field;
@@ -223,6 +254,8 @@ bool collect(const QString &databasePath, const QString &courseRoot, char key, R
         else
             ok = collectFrom(db, QDir(courseRoot).absolutePath() + QLatin1Char('/'), key, report,
                              error);
+        if (!ok && !error.startsWith(databasePath))
+            error = databasePath + QStringLiteral(": ") + error;
         db.close();
     }
     QSqlDatabase::removeDatabase(kConnection);
@@ -281,26 +314,95 @@ QString text(const Report &report)
     return out;
 }
 
-QString csv(const Report &report)
+QString csv(const QList<Laptop> &laptops)
 {
-    QString out = QStringLiteral("learner,subject,part,mode,class,status,page,quiz\n");
-    for (const QString &learner : report.learners) {
-        for (const ClassProgress &p : report.classes) {
-            if (p.learner != learner)
-                continue;
-            const QStringList fields{p.learner,
-                                     CourseStore::displayName(p.subject),
-                                     CourseStore::displayName(p.part),
-                                     p.slides ? QStringLiteral("slides") : QStringLiteral("bubble"),
-                                     CourseStore::displayName(p.className),
-                                     p.status,
-                                     p.page,
-                                     p.quiz};
-            QStringList cells;
-            for (const QString &field : fields)
-                cells.append(csvField(field));
-            out += cells.join(QLatin1Char(',')) + QLatin1Char('\n');
+    QString out = QStringLiteral("laptop,learner,subject,part,mode,class,status,page,quiz\n");
+    for (const Laptop &laptop : laptops) {
+        for (const QString &learner : laptop.report.learners) {
+            for (const ClassProgress &p : laptop.report.classes) {
+                if (p.learner != learner)
+                    continue;
+                const QStringList fields{laptop.name,
+                                         p.learner,
+                                         CourseStore::displayName(p.subject),
+                                         CourseStore::displayName(p.part),
+                                         p.slides ? QStringLiteral("slides")
+                                                  : QStringLiteral("bubble"),
+                                         CourseStore::displayName(p.className),
+                                         p.status,
+                                         p.page,
+                                         p.quiz};
+                QStringList cells;
+                for (const QString &field : fields)
+                    cells.append(csvField(field));
+                out += cells.join(QLatin1Char(',')) + QLatin1Char('\n');
+            }
         }
+    }
+    return out;
+}
+
+QString laptopName(const QString &sourcePath)
+{
+    const QFileInfo info(QDir::cleanPath(QDir(sourcePath).absolutePath()));
+    QString name = info.fileName();
+    if (!info.isDir() && name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive) && name.size() > 3)
+        name.chop(3);
+    return name;
+}
+
+void Totals::add(const ClassProgress &p)
+{
+    ++listed;
+    finished += p.finished() ? 1 : 0;
+    started += p.started() ? 1 : 0;
+    quizzes += p.quizzes;
+    answered += p.quizzesAnswered;
+}
+
+QString text(const QList<Laptop> &laptops)
+{
+    if (laptops.size() == 1)
+        return text(laptops.first().report);
+    QString out;
+    struct Line
+    {
+        QString learner;
+        QString laptop;
+        Totals totals;
+    };
+    QList<Line> lines;
+    for (const Laptop &laptop : laptops) {
+        out += laptop.name + QLatin1Char('\n');
+        const QStringList body = text(laptop.report).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString &line : body)
+            out += QStringLiteral("  ") + line + QLatin1Char('\n');
+        for (const QString &learner : laptop.report.learners) {
+            Line line{learner, laptop.name, {}};
+            for (const ClassProgress &p : laptop.report.classes) {
+                if (p.learner == learner)
+                    line.totals.add(p);
+            }
+            lines.append(line);
+        }
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) {
+        const int byName = QString::localeAwareCompare(a.learner, b.learner);
+        return byName != 0 ? byName < 0 : a.laptop < b.laptop;
+    });
+    out += QStringLiteral("all laptops\n");
+    if (lines.isEmpty())
+        out += QStringLiteral("  no learners\n");
+    for (const Line &line : qAsConst(lines)) {
+        const Totals &t = line.totals;
+        out += QStringLiteral("  %1 (%2): %3 of %4 classes finished, %5 started, %6 of %7 quizzes "
+                              "answered\n")
+                   .arg(line.learner, line.laptop)
+                   .arg(t.finished)
+                   .arg(t.listed)
+                   .arg(t.started)
+                   .arg(t.answered)
+                   .arg(t.quizzes);
     }
     return out;
 }

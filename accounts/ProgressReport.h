@@ -40,12 +40,40 @@ struct Report
 bool collect(const QString &databasePath, const QString &courseRoot, char key, Report &report,
              QString &error);
 
+// One source of a class report: a laptop's data root or its database.
+struct Laptop
+{
+    QString name; // the source's folder or file name, without ".db"
+    Report report;
+};
+
+// The laptop column's name for a source path.
+QString laptopName(const QString &sourcePath);
+
 // Per learner, subject and part: classes finished of classes listed and
 // classes started in each mode, quizzes answered.
 QString text(const Report &report);
 
-// "learner,subject,part,mode,class,status,page,quiz", one row per learner
-// and class.
-QString csv(const Report &report);
+// One laptop: text() of its report. Several: each laptop's text under its
+// name, then one line per learner across the laptops (the same name on two
+// laptops is two learners, labelled with the laptop).
+QString text(const QList<Laptop> &laptops);
+
+// "laptop,learner,subject,part,mode,class,status,page,quiz", one row per
+// laptop, learner and class. A cell that a spreadsheet would take for a
+// formula (beginning with =, +, -, @, a tab or a carriage return) gets a
+// leading "'".
+QString csv(const QList<Laptop> &laptops);
+
+// Totals of one learner over a set of classes.
+struct Totals
+{
+    int listed = 0;
+    int finished = 0;
+    int started = 0; // finished ones included
+    int quizzes = 0;
+    int answered = 0;
+    void add(const ClassProgress &p);
+};
 
 } // namespace ProgressReport

@@ -38,10 +38,15 @@ QString dataRoot()
     return root;
 }
 
-QString courseRoot() { return dataRoot() + QStringLiteral("course/"); }
+QString courseRootOf(const QString &root) { return withTrailingSlash(root) + QStringLiteral("course/"); }
+QString databasePathOf(const QString &root)
+{
+    return withTrailingSlash(root) + QStringLiteral("sqlite/info_laptop.db");
+}
+QString courseRoot() { return courseRootOf(dataRoot()); }
 QString tempDir() { return courseRoot() + QStringLiteral(".temp/"); }
 QString sqliteDir() { return dataRoot() + QStringLiteral("sqlite/"); }
-QString databasePath() { return sqliteDir() + QStringLiteral("info_laptop.db"); }
+QString databasePath() { return databasePathOf(dataRoot()); }
 QString databaseBackupDir() { return sqliteDir() + QStringLiteral("backup/"); }
 QString tutorialDir() { return dataRoot() + QStringLiteral("novice_tutorial/"); }
 QString updateDir() { return dataRoot() + QStringLiteral("update/"); }

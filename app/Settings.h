@@ -17,6 +17,10 @@ QString databaseBackupDir(); // sqliteDir + "backup/"
 QString tutorialDir();   // dataRoot + "novice_tutorial/"
 QString updateDir();     // dataRoot + "update/"
 
+// The same paths under another data root (the course tool reads copies).
+QString courseRootOf(const QString &dataRoot);
+QString databasePathOf(const QString &dataRoot);
+
 QString installDir();    // where the restart script puts the new program; ends in "/"
 QString programName();   // "Verodesk"
 QString learnerHome();   // working directory of programs started by the launcher

@@ -9,6 +9,7 @@
 #include "app/Frame_APPButton.h"
 #include "app/MessageBox.h"
 #include "app/PageBackground.h"
+#include "app/SaveNotice.h"
 #include "app/Settings.h"
 #include "app/Translation.h"
 #include "app/Version.h"
@@ -97,6 +98,9 @@ const QColor kPanelBorder(147, 233, 255, 255);
 // The colour of every pixel of the dimming picture "black.png".
 const QColor kDimming(0, 0, 0, 150);
 constexpr int kTutorialDelayMs = 1000;
+// How soon the database start-up is tried again while another program
+// holds the database.
+constexpr int kDatabaseRetryMs = 3000;
 
 // What the page paints beneath its widgets: the picture, the two panels and
 // the band across the top.
@@ -426,11 +430,20 @@ void HomePage::startDatabase()
 {
     if (m_databaseStarted)
         return;
-    m_databaseStarted = true;
-    m_db.OpenDB();
-    DatabaseGuard::checkAtStartup(m_db);
-    m_db.CreatAccountTable();
-    m_db.CreateSubjectTable();
+    API_MySQLite::setSaveFailedHandler(&SaveNotice::showSaveFailed);
+    if (DatabaseGuard::startUp(m_db)) {
+        m_databaseStarted = true;
+        return;
+    }
+    // Another program holds the database: the page goes on, and the work is
+    // tried again in a while.
+    if (!m_databaseRetryPending) {
+        m_databaseRetryPending = true;
+        QTimer::singleShot(kDatabaseRetryMs, this, [this] {
+            m_databaseRetryPending = false;
+            startDatabase();
+        });
+    }
 }
 
 void HomePage::showEvent(QShowEvent *event)

@@ -121,4 +121,5 @@ private:
     bool m_painted = false;
     bool m_startupFinished = false;
     bool m_databaseStarted = false;
+    bool m_databaseRetryPending = false;
 };

@@ -1,6 +1,7 @@
 #include "app/BundledFonts.h"
 #include "app/FullScreen.h"
 #include "app/CommandLine.h"
+#include "app/DataRootLock.h"
 #include "app/MessageBox.h"
 #include "app/QtSingleApplication.h"
 #include "app/Settings.h"
@@ -40,6 +41,10 @@ int main(int argc, char *argv[])
                             QMessageBox::Ok);
         return 0;
     }
+
+    // While it is held, the course tool does not swap the course tree.
+    DataRootLock dataRootLock;
+    dataRootLock.holdWhileRunning(Settings::dataRoot());
 
     HomePage home;
     // The language could not be decided; the message has been shown.

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <sys/stat.h>
+
 namespace CourseBuild {
 
 namespace {
@@ -23,6 +25,23 @@ bool isSlideName(const QString &name)
     return false;
 }
 
+// The permission bits of path (0 when it cannot be read).
+mode_t modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+// Gives the copy no more access than the original had.
+bool copyMode(const QString &from, const QString &to, QString &error)
+{
+    if (::chmod(QFile::encodeName(to).constData(), modeOf(from)) != 0) {
+        error = to + QStringLiteral(": cannot set its permissions");
+        return false;
+    }
+    return true;
+}
+
 bool writeBytes(const QString &path, const QByteArray &bytes, QString &error)
 {
     QFile file(path);
@@ -34,19 +53,25 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString &error)
     return true;
 }
 
-// Copies the tree of source into target (an empty folder), enciphering what
-// the program deciphers.
+// Copies the tree of source into target (an empty private folder),
+// enciphering what the program deciphers. Only regular files inside source
+// are read; the check reported the rest, which is left out even with force.
 bool writeTree(const QString &source, const QString &courseDir, const QString &target, char key,
                QString &error)
 {
+    const QString root = QFileInfo(source).canonicalFilePath();
     const QString base = QDir(source).absolutePath() + QLatin1Char('/');
-    QDirIterator it(QDir(source).absolutePath(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+    QDirIterator it(QDir(source).absolutePath(),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     const QString temp = courseDir + QStringLiteral(".temp");
+    QStringList folders;
     while (it.hasNext()) {
         const QString path = it.next();
         // Deciphered copies are the program's business, never part of a course.
         if (path == temp || path.startsWith(temp + QLatin1Char('/')))
+            continue;
+        if (!CourseCheck::unsafeEntry(root, path).isEmpty())
             continue;
         const QFileInfo info = it.fileInfo();
         const QString relative = path.mid(base.size());
@@ -56,29 +81,35 @@ bool writeTree(const QString &source, const QString &courseDir, const QString &t
                 error = out + QStringLiteral(": cannot create the folder");
                 return false;
             }
+            folders.append(relative);
             continue;
         }
-        QFile in(path);
-        if (!in.open(QIODevice::ReadOnly)) {
-            error = path + QStringLiteral(": ") + in.errorString();
+        QByteArray bytes;
+        if (!CourseCheck::readInside(root, path, bytes, error))
             return false;
-        }
-        const QByteArray bytes = in.readAll();
         const bool inCourse = path.startsWith(courseDir);
+        QString written = out;
         if (inCourse && isEnciphered(path.mid(courseDir.size()))) {
             QByteArray enciphered;
             CourseStore::xorBytes(bytes, enciphered, key);
-            if (!writeBytes(out + QStringLiteral(".et"), enciphered, error))
-                return false;
-        } else if (!writeBytes(out, bytes, error)) {
-            return false;
+            written += QStringLiteral(".et");
+            bytes = enciphered;
         }
+        if (!writeBytes(written, bytes, error) || !copyMode(path, written, error))
+            return false;
     }
     const QString tempOut = target + QLatin1Char('/') + courseDir.mid(base.size())
                             + QStringLiteral(".temp");
     if (!QDir().mkpath(tempOut)) {
         error = tempOut + QStringLiteral(": cannot create the folder");
         return false;
+    }
+    if (!copyMode(courseDir, tempOut, error))
+        return false;
+    // Deepest first is not needed: the whole tree is still private here.
+    for (const QString &relative : qAsConst(folders)) {
+        if (!copyMode(base + relative, target + QLatin1Char('/') + relative, error))
+            return false;
     }
     return true;
 }
@@ -143,11 +174,9 @@ Outcome build(const QString &source, const QString &dest, const Options &options
     if (!writeTree(source, CourseCheck::courseFolder(source), staging.path(), options.key, error))
         return Outcome::Failed;
 
-    // A temporary folder is private; the tree is read by every learner.
-    QFile::setPermissions(staging.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                              | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                                              | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                              | QFileDevice::ExeOther);
+    // The temporary folder is private; the tree gets the source's access.
+    if (!copyMode(source, staging.path(), error))
+        return Outcome::Failed;
     const QString target = destInfo.absoluteFilePath();
     QString old;
     if (destInfo.exists()) {

@@ -5,6 +5,7 @@
 #include "course/CourseStore.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -13,6 +14,10 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace CourseCheck {
 
@@ -74,9 +79,29 @@ private:
 class Checker
 {
 public:
-    Checker(const QString &courseDir, const QString &prefix, Layout layout, char key)
-        : m_courseDir(courseDir), m_prefix(prefix), m_layout(layout), m_key(key)
+    Checker(const QString &courseDir, const QString &prefix, const QString &canonicalRoot,
+            Layout layout, char key)
+        : m_courseDir(courseDir), m_prefix(prefix), m_root(canonicalRoot), m_layout(layout),
+          m_key(key)
     {
+    }
+
+    // Every entry that must not be read, reported once at its own path; the
+    // deciphered copies of ".temp/" are the program's and are skipped.
+    void scanEntries(const QString &folder, const QString &relativePrefix)
+    {
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System
+                                    | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        const QString temp = m_courseDir + QStringLiteral(".temp");
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path == temp || path.startsWith(temp + QLatin1Char('/')))
+                continue;
+            const QString why = unsafeEntry(m_root, path);
+            if (!why.isEmpty())
+                problems.append({true, relativePrefix + path.mid(folder.size() + 1), why});
+        }
     }
 
     QList<Problem> problems;
@@ -126,11 +151,8 @@ private:
 
     bool readFile(const QString &relative, QByteArray &bytes) const
     {
-        QFile file(absolute(relative));
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        bytes = file.readAll();
-        return file.error() == QFileDevice::NoError;
+        QString error;
+        return readInside(m_root, absolute(relative), bytes, error);
     }
 
     // Entries of folder + "catalog.txt", its lines checked on the way;
@@ -578,6 +600,7 @@ private:
 
     QString m_courseDir; // ends in "/"
     QString m_prefix;    // m_courseDir relative to the checked root
+    QString m_root;      // the checked root, canonical
     Layout m_layout;
     char m_key;
 };
@@ -601,10 +624,98 @@ QStringList Result::lines() const
     for (bool wantErrors : {true, false}) {
         for (const Problem &p : problems) {
             if (p.error == wantErrors)
-                out.append(p.path + QStringLiteral(": ") + p.text);
+                out.append(escaped(p.path) + QStringLiteral(": ") + escaped(p.text));
         }
     }
     out.append(QStringLiteral("%1 errors, %2 warnings").arg(errors()).arg(warnings()));
+    return out;
+}
+
+QString unsafeEntry(const QString &canonicalRoot, const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0)
+        return QStringLiteral("cannot be read");
+    if (S_ISLNK(st.st_mode)) {
+        const QString target = QFileInfo(path).canonicalFilePath();
+        if (target.isEmpty())
+            return QStringLiteral("is a link to nothing");
+        if (!target.startsWith(canonicalRoot + QLatin1Char('/')))
+            return QStringLiteral("is a link out of the tree");
+        if (::stat(native.constData(), &st) != 0)
+            return QStringLiteral("cannot be read");
+        if (S_ISDIR(st.st_mode))
+            return QStringLiteral("is a link to a folder");
+    }
+    if (S_ISDIR(st.st_mode))
+        return QString();
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("is not a regular file (a device, FIFO or socket)");
+    if (st.st_size > kFileSizeLimit)
+        return QStringLiteral("is larger than %1 MiB").arg(kFileSizeLimit / (1024 * 1024));
+    return QString();
+}
+
+bool readInside(const QString &canonicalRoot, const QString &path, QByteArray &bytes,
+                QString &error)
+{
+    bytes.clear();
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty() || !canonical.startsWith(canonicalRoot + QLatin1Char('/'))) {
+        error = path + QStringLiteral(": ")
+                + (canonical.isEmpty() ? QStringLiteral("cannot be read")
+                                       : QStringLiteral("is a link out of the tree"));
+        return false;
+    }
+    // No following of a link swapped in meanwhile, no waiting on a FIFO;
+    // what was opened is tested, not the name.
+    const int fd = ::open(QFile::encodeName(canonical).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = path + QStringLiteral(": cannot be read");
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kFileSizeLimit) {
+        ::close(fd);
+        error = path + QStringLiteral(": ") + unsafeEntry(canonicalRoot, path);
+        return false;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        error = path + QStringLiteral(": cannot be read");
+        return false;
+    }
+    bytes = file.read(kFileSizeLimit + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > kFileSizeLimit) {
+        error = path + QStringLiteral(": cannot be read whole");
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+QString escaped(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (c == QLatin1Char('\\'))
+            out += QLatin1String("\\\\");
+        else if (c == QLatin1Char('\n'))
+            out += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QLatin1String("\\r");
+        else if (c == QLatin1Char('\t'))
+            out += QLatin1String("\\t");
+        else if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0x2028 || u == 0x2029)
+            out += QStringLiteral("\\x%1").arg(u, u > 0xff ? 4 : 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
     return out;
 }
 
@@ -628,7 +739,19 @@ Result check(const QString &root, Layout layout, char key)
         return result;
     result.readable = true;
     const QString base = QDir(root).absolutePath() + QLatin1Char('/');
-    Checker checker(courseDir, courseDir.mid(base.size()), layout, key);
+    QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+    // A data root whose course folder is itself a link: the tree is the
+    // folder it names.
+    const QString canonicalCourse = QFileInfo(courseDir).canonicalFilePath();
+    if (canonicalCourse != canonicalRoot && !canonicalCourse.startsWith(canonicalRoot + '/'))
+        canonicalRoot = canonicalCourse;
+    Checker checker(courseDir, courseDir.mid(base.size()), canonicalRoot, layout, key);
+    // A source tree is copied whole by the build; an installed tree is read
+    // only below its course folder.
+    if (layout == Layout::Source)
+        checker.scanEntries(QDir(root).absolutePath(), QString());
+    else
+        checker.scanEntries(QDir(courseDir).absolutePath(), courseDir.mid(base.size()));
     checker.run();
     result.problems = checker.problems;
     return result;

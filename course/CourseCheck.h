@@ -32,6 +32,24 @@ struct Result
     QStringList lines() const;
 };
 
+// Course files above this size are refused.
+constexpr qint64 kFileSizeLimit = 64 * 1024 * 1024;
+
+// Why the entry at path must not be read as part of the tree under the
+// canonical folder root: a link that leaves root or names a folder, a
+// device, FIFO or socket, a file above kFileSizeLimit. Empty when it may.
+QString unsafeEntry(const QString &canonicalRoot, const QString &path);
+
+// Reads a regular file inside the canonical folder root (following a link
+// only when it stays inside), at most kFileSizeLimit bytes; false with
+// error set otherwise.
+bool readInside(const QString &canonicalRoot, const QString &path, QByteArray &bytes,
+                QString &error);
+
+// A path or text with control characters and "\\" written as C escapes, so
+// that a name cannot start a line of its own in the output.
+QString escaped(const QString &text);
+
 // The folder holding the language trees: root + "/course" when root is a
 // data root, else root itself (a course folder). Empty when root is not a
 // readable folder.

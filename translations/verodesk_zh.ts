@@ -479,6 +479,13 @@ Environment:
     </message>
 </context>
 <context>
+    <name>SaveNotice</name>
+    <message>
+        <source>Progress could not be saved!</source>
+        <translation>学习进度没能保存！</translation>
+    </message>
+</context>
+<context>
     <name>SubjectSelect</name>
     <message>
         <source>Course</source>

@@ -36,8 +36,19 @@ while time.monotonic() < deadline and subprocess.call(
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) == 0:
     time.sleep(0.1)
 
-subprocess.call(['sudo', 'mv', '-f', '--', source, target])
-subprocess.call(['sudo', 'chmod', '755', '--', target])
+# The new program goes in under a temporary name beside the installed one,
+# reaches the disk, and is then renamed over it: whatever happens (a power
+# cut, a full disk), the old or the new program is there whole, never a part.
+temporary = os.path.join(INSTALL_DIR, '.' + PROGRAM + '.new')
+subprocess.call(['sudo', 'rm', '-f', '--', temporary])
+if (subprocess.call(['sudo', 'cp', '--', source, temporary]) == 0
+        and subprocess.call(['sudo', 'chmod', '755', '--', temporary]) == 0
+        and subprocess.call(['sudo', 'sync', '--', temporary]) == 0
+        and subprocess.call(['sudo', 'mv', '-f', '-T', '--', temporary, target]) == 0):
+    subprocess.call(['sudo', 'sync', '--', INSTALL_DIR])
+    subprocess.call(['sudo', 'rm', '-f', '--', source])
+else:
+    subprocess.call(['sudo', 'rm', '-f', '--', temporary])
 
 subprocess.Popen([target], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                  stderr=subprocess.DEVNULL, close_fds=True, start_new_session=True)

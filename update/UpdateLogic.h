@@ -84,9 +84,10 @@ bool moveUnpackedProgram(const QString &unpackDir, const QString &programName,
 // rest is written as escapes, so nothing in a path can end the literal.
 QString pythonStringLiteral(const QString &text);
 
-// The restart script: ends every process named programName, moves
-// updateDir/programName into installDir as superuser, makes it 755 and
-// starts it detached.
+// The restart script: ends every process named programName, installs
+// updateDir/programName into installDir as superuser (copied under a
+// temporary name there, made 755, synced, renamed into place) and starts the
+// installed program detached.
 QString restartScript(const QString &updateDir, const QString &installDir,
                       const QString &programName);
 

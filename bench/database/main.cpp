@@ -1,6 +1,7 @@
 // Times the database start-up work on a course of 2 subjects x 10 parts x 30
 // classes in both trees, the growth of a large subject, and a start with a
-// part beyond SQLite's column limit, in a private data root:
+// part beyond SQLite's column limit, the start-up's wait on a database another
+// connection holds locked, in a private data root:
 //   bench_database [runs] [data root]
 // With a data root (e.g. one made by "verodesk-course sample DIR"), the
 // start-up check and backup are also timed on that root's course tree.
@@ -116,6 +117,32 @@ double medianMs(int runs, const std::function<void()> &setup, const std::functio
     }
     std::sort(times.begin(), times.end());
     return times.at(times.size() / 2);
+}
+
+// The home page's database start-up while another connection holds the
+// database: how long the GUI thread waits before it gives up (it tries again
+// later).
+void timeLockedStart(QTextStream &out, int runs)
+{
+    freshDatabase();
+    API_MySQLite db;
+    db.CreateSubjectTable();
+    registerLearner(QStringLiteral("learner0"), false);
+    const QString name = QStringLiteral("bench_other");
+    for (const char *lock : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            other.setDatabaseName(Settings::databasePath());
+            other.open();
+            QSqlQuery(other).exec(QString::fromLatin1(lock));
+            const double held = medianMs(runs, [] {}, [&] { DatabaseGuard::startUp(db); });
+            QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+            other.close();
+            out << "start-up, another connection ran " << lock << ": " << held
+                << " ms until it gives up\n";
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
 }
 
 // The start-up check and backup of a database holding the course's columns
@@ -246,6 +273,7 @@ int main(int argc, char *argv[])
 
     buildCourse(0);
     timeGuard(out, runs, QStringLiteral("600-class tree"));
+    timeLockedStart(out, runs);
     if (argc > 2) {
         QDir(Settings::courseRoot()).removeRecursively();
         QFile::link(QDir(QString::fromLocal8Bit(argv[2])).absoluteFilePath(QStringLiteral("course")),

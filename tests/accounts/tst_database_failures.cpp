@@ -129,16 +129,13 @@ void TestDatabaseFailures::missingFolder()
 {
     API_MySQLite().CloseDB();
     QVERIFY(QDir(Settings::sqliteDir()).removeRecursively());
-    {
-        const LogCapture log;
-        API_MySQLite db;
-        QVERIFY(!db.OpenDB());
-        QVERIFY(!db.CreatAccountTable());
-        db.CreateSubjectTable();
-        QVERIFY(log.contains(QStringLiteral("数据库连接失败！")));
-    }
-    checkEverythingFails();
-    QVERIFY(!QFileInfo::exists(Settings::sqliteDir()));
+    start();
+    registerLearner(QStringLiteral("kim"));
+    API_MySQLite db;
+    QVERIFY(db.UpdateRecord(kPython, QStringLiteral("kim"), QStringLiteral("P1_a_page"),
+                            QStringLiteral("3")));
+    db.CloseDB();
+    QVERIFY(QFileInfo(Settings::databasePath()).isFile());
 }
 
 void TestDatabaseFailures::columnLimitOfOneSubject()

@@ -1,4 +1,5 @@
 #include "DatabaseFixture.h"
+#include "SqlFile.h"
 #include "TestSupport.h"
 
 #include "accounts/API_MySQLite.h"
@@ -21,10 +22,9 @@ const QString kLea = QStringLiteral("lea");
 DatabaseGuard::Outcome startGuarded()
 {
     API_MySQLite db;
-    db.OpenDB();
-    const DatabaseGuard::Outcome outcome = DatabaseGuard::checkAtStartup(db);
-    db.CreatAccountTable();
-    db.CreateSubjectTable();
+    DatabaseGuard::Outcome outcome = DatabaseGuard::Outcome::Locked;
+    if (!DatabaseGuard::startUp(db, &outcome))
+        qWarning("the start-up found the database locked");
     return outcome;
 }
 
@@ -60,6 +60,33 @@ void writeDamaged(const QString &how)
     QVERIFY(sound.size() > 8192);
     QVERIFY(TestSupport::writeFile(Settings::databasePath(), damage(sound, how)));
 }
+
+// The names in a database file's account table, or a "<failed: ...>" line.
+QStringList learnersIn(const QString &path)
+{
+    const TestSupport::SqlFile file(path, QStringLiteral("QSQLITE_OPEN_READONLY"));
+    return file.column(QStringLiteral("SELECT user_name FROM account ORDER BY user_name"));
+}
+
+QString backupPath(const QString &name)
+{
+    return Settings::databaseBackupDir() + name;
+}
+
+// A database that lost its accounts but is otherwise sound.
+void empty(const QString &how)
+{
+    if (how == QLatin1String("zero bytes")) {
+        API_MySQLite().CloseDB();
+        QVERIFY(TestSupport::writeFile(Settings::databasePath(), QByteArray()));
+    } else if (how == QLatin1String("rows deleted")) {
+        QVERIFY(exec(QStringLiteral("DELETE FROM account")));
+        API_MySQLite().CloseDB();
+    } else {
+        QVERIFY(exec(QStringLiteral("DROP TABLE account")));
+        API_MySQLite().CloseDB();
+    }
+}
 } // namespace
 
 class TestDatabaseGuard : public QObject
@@ -76,6 +103,14 @@ private slots:
     void withoutBackupNewDatabaseStarts_data();
     void withoutBackupNewDatabaseStarts();
     void damagedOrUnfinishedBackupIsPassedOver();
+    void unusableBackupsAreKeptWhenReplaced();
+    void databaseWithoutAccountsIsRestored_data();
+    void databaseWithoutAccountsIsRestored();
+    void backupsFollowTheOrderTheyWereMade();
+    void backupsWithoutAccountsGoFirst();
+    void clockNamedBackupsAreStillRestored();
+    void lockedDatabaseDefersStartUp_data();
+    void lockedDatabaseDefersStartUp();
 };
 
 void TestDatabaseGuard::init()
@@ -94,9 +129,13 @@ void TestDatabaseGuard::init()
 
 void TestDatabaseGuard::soundStartKeepsNewestThreeBackups()
 {
-    // A first start has no accounts, so nothing to keep.
-    QCOMPARE(startGuarded(), DatabaseGuard::Outcome::Sound);
-    QVERIFY(DatabaseGuard::backups().isEmpty());
+    // A first start has no accounts, so nothing to keep; nor has the next
+    // one, which finds the account table empty.
+    for (int i = 0; i < 2; ++i) {
+        API_MySQLite().CloseDB();
+        QCOMPARE(startGuarded(), DatabaseGuard::Outcome::Sound);
+        QVERIFY(DatabaseGuard::backups().isEmpty());
+    }
     registerLearner(kKim);
 
     QStringList seen;
@@ -191,22 +230,211 @@ void TestDatabaseGuard::damagedOrUnfinishedBackupIsPassedOver()
     // A newer backup that is damaged, and one a kill left unfinished.
     const QString dir = Settings::databaseBackupDir();
     const QByteArray goodBytes = fileBytes(dir + good);
-    QVERIFY(TestSupport::writeFile(dir + QStringLiteral("info_laptop-99990101-000000-000.db"),
+    const QString newer = DatabaseGuard::backupName(900);
+    QVERIFY(TestSupport::writeFile(dir + newer,
                                    damage(goodBytes, QStringLiteral("zeroed first page"))));
-    QVERIFY(TestSupport::writeFile(dir + QStringLiteral(".info_laptop-99990102-000000-000.db.part"),
+    QVERIFY(TestSupport::writeFile(dir + QLatin1Char('.') + DatabaseGuard::backupName(901) +
+                                       QStringLiteral(".part"),
                                    QByteArray()));
+    QCOMPARE(DatabaseGuard::backups().first(), newer);
     registerLearner(kLea); // after the good backup: not in it
 
     writeDamaged(QStringLiteral("random bytes"));
     {
         const LogCapture log;
         QCOMPARE(startGuarded(), DatabaseGuard::Outcome::Restored);
-        QVERIFY2(log.contains(QStringLiteral("备份已损坏，跳过：info_laptop-99990101")),
-                 qPrintable(log.text()));
+        QVERIFY2(log.contains(QStringLiteral("备份不可用，跳过：") + newer), qPrintable(log.text()));
         QVERIFY(log.contains(QStringLiteral("已从备份恢复数据库：") + good));
     }
     QCOMPARE(API_MySQLite().InquireDB_question(kKim), QStringLiteral("q"));
     QCOMPARE(API_MySQLite().InquireDB_question(kLea), QStringLiteral("null"));
+}
+
+void TestDatabaseGuard::unusableBackupsAreKeptWhenReplaced()
+{
+    startGuarded();
+    registerLearner(kKim);
+    API_MySQLite().CloseDB();
+    QCOMPARE(startGuarded(), DatabaseGuard::Outcome::BackedUp);
+    const QString made = DatabaseGuard::backups().first();
+    const QByteArray damagedBackup =
+        damage(fileBytes(backupPath(made)), QStringLiteral("zeroed first page"));
+    QVERIFY(TestSupport::writeFile(backupPath(made), damagedBackup));
+
+    writeDamaged(QStringLiteral("random bytes"));
+    QCOMPARE(startGuarded(), DatabaseGuard::Outcome::Replaced);
+    QVERIFY(DatabaseGuard::backups().isEmpty());
+    const QString kept = DatabaseGuard::unusableBackupDir() + made;
+    QCOMPARE(fileBytes(kept), damagedBackup);
+
+    // The new database's backups never reach it.
+    registerLearner(kLea);
+    for (int i = 0; i <= DatabaseGuard::kKeptBackups; ++i) {
+        API_MySQLite().CloseDB();
+        QCOMPARE(startGuarded(), DatabaseGuard::Outcome::BackedUp);
+    }
+    QCOMPARE(DatabaseGuard::backups().size(), DatabaseGuard::kKeptBackups);
+    QCOMPARE(fileBytes(kept), damagedBackup);
+}
+
+void TestDatabaseGuard::databaseWithoutAccountsIsRestored_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("zero bytes") << "zero bytes";
+    QTest::newRow("rows deleted") << "rows deleted";
+    QTest::newRow("table dropped") << "table dropped";
+}
+
+void TestDatabaseGuard::databaseWithoutAccountsIsRestored()
+{
+    QFETCH(QString, how);
+    startGuarded();
+    registerLearner(kKim);
+    registerLearner(kLea);
+    API_MySQLite().CloseDB();
+    QCOMPARE(startGuarded(), DatabaseGuard::Outcome::BackedUp);
+
+    empty(how);
+    const QByteArray emptied = fileBytes(Settings::databasePath());
+    QCOMPARE(startGuarded(), DatabaseGuard::Outcome::Restored);
+    QCOMPARE(learnersIn(Settings::databasePath()), QStringList({kKim, kLea}));
+    const QStringList kept = damagedFiles();
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(fileBytes(Settings::sqliteDir() + kept.first()), emptied);
+
+    // The starts after it keep backing up the learners.
+    for (int i = 0; i < DatabaseGuard::kKeptBackups; ++i) {
+        API_MySQLite().CloseDB();
+        QCOMPARE(startGuarded(), DatabaseGuard::Outcome::BackedUp);
+    }
+    const QStringList backups = DatabaseGuard::backups();
+    QCOMPARE(backups.size(), DatabaseGuard::kKeptBackups);
+    for (const QString &name : backups)
+        QCOMPARE(learnersIn(backupPath(name)), QStringList({kKim, kLea}));
+}
+
+void TestDatabaseGuard::backupsFollowTheOrderTheyWereMade()
+{
+    startGuarded();
+    registerLearner(kKim);
+    API_MySQLite().CloseDB();
+    QCOMPARE(startGuarded(), DatabaseGuard::Outcome::BackedUp);
+    // Backups of an earlier version, named by a clock that ran ahead.
+    const QString kimOnly = DatabaseGuard::backups().first();
+    for (const char *when : {"99991231-235959-997", "99991231-235959-998", "99991231-235959-999"})
+        QVERIFY(QFile::copy(backupPath(kimOnly),
+                            backupPath(QStringLiteral("info_laptop-%1.db").arg(when))));
+    QVERIFY(QFile::remove(backupPath(kimOnly)));
+    registerLearner(kLea);
+
+    QStringList made;
+    for (int i = 0; i < DatabaseGuard::kKeptBackups; ++i) {
+        API_MySQLite().CloseDB();
+        QCOMPARE(startGuarded(), DatabaseGuard::Outcome::BackedUp);
+        const QString newest = DatabaseGuard::backups().first();
+        QCOMPARE(learnersIn(backupPath(newest)), QStringList({kKim, kLea}));
+        QVERIFY2(!made.contains(newest), qPrintable(newest));
+        made.prepend(newest);
+    }
+    QCOMPARE(DatabaseGuard::backups(), made);
+
+    writeDamaged(QStringLiteral("random bytes"));
+    QCOMPARE(startGuarded(), DatabaseGuard::Outcome::Restored);
+    QCOMPARE(learnersIn(Settings::databasePath()), QStringList({kKim, kLea}));
+}
+
+void TestDatabaseGuard::backupsWithoutAccountsGoFirst()
+{
+    startGuarded();
+    registerLearner(kKim);
+    API_MySQLite().CloseDB();
+    QCOMPARE(startGuarded(), DatabaseGuard::Outcome::BackedUp);
+    const QString made = DatabaseGuard::backups().first();
+    // Left by an earlier version: the older backup holds the learner, the
+    // two newer ones were made of a database that had lost its accounts.
+    const QString withKim = QStringLiteral("info_laptop-20260101-000000-000.db");
+    const QStringList empties{QStringLiteral("info_laptop-20260103-000000-000.db"),
+                              QStringLiteral("info_laptop-20260102-000000-000.db")};
+    QVERIFY(QFile::rename(backupPath(made), backupPath(withKim)));
+    for (const QString &name : empties) {
+        QVERIFY(QFile::copy(backupPath(withKim), backupPath(name)));
+        const TestSupport::SqlFile file(backupPath(name));
+        QVERIFY(file.exec(QStringLiteral("DELETE FROM account")));
+    }
+
+    API_MySQLite().CloseDB();
+    QCOMPARE(startGuarded(), DatabaseGuard::Outcome::BackedUp);
+    const QString first = DatabaseGuard::backups().first();
+    QCOMPARE(DatabaseGuard::backups(), QStringList({first, empties.at(0), withKim}));
+    API_MySQLite().CloseDB();
+    QCOMPARE(startGuarded(), DatabaseGuard::Outcome::BackedUp);
+    QCOMPARE(DatabaseGuard::backups(),
+             QStringList({DatabaseGuard::backups().first(), first, withKim}));
+}
+
+void TestDatabaseGuard::clockNamedBackupsAreStillRestored()
+{
+    startGuarded();
+    registerLearner(kKim);
+    API_MySQLite().CloseDB();
+    QCOMPARE(startGuarded(), DatabaseGuard::Outcome::BackedUp);
+    const QString kimOnly = DatabaseGuard::backups().first();
+    registerLearner(kLea);
+    API_MySQLite().CloseDB();
+    QCOMPARE(startGuarded(), DatabaseGuard::Outcome::BackedUp);
+    const QString both = DatabaseGuard::backups().first();
+    // As an earlier version named them: by the clock, in UTC.
+    const QString older = QStringLiteral("info_laptop-20260105-101010-000.db");
+    const QString newer = QStringLiteral("info_laptop-20260106-090000-000.db");
+    QVERIFY(QFile::rename(backupPath(kimOnly), backupPath(older)));
+    QVERIFY(QFile::rename(backupPath(both), backupPath(newer)));
+
+    writeDamaged(QStringLiteral("truncated"));
+    QCOMPARE(startGuarded(), DatabaseGuard::Outcome::Restored);
+    QCOMPARE(learnersIn(Settings::databasePath()), QStringList({kKim, kLea}));
+    // Numbered backups are newer than any named by the clock.
+    for (int i = 0; i < 2; ++i) {
+        API_MySQLite().CloseDB();
+        QCOMPARE(startGuarded(), DatabaseGuard::Outcome::BackedUp);
+    }
+    QCOMPARE(DatabaseGuard::backups(),
+             QStringList({DatabaseGuard::backupName(2), DatabaseGuard::backupName(1), newer}));
+}
+
+void TestDatabaseGuard::lockedDatabaseDefersStartUp_data()
+{
+    QTest::addColumn<QString>("lock");
+    QTest::newRow("writing") << "BEGIN EXCLUSIVE";
+    QTest::newRow("about to write") << "BEGIN IMMEDIATE";
+}
+
+void TestDatabaseGuard::lockedDatabaseDefersStartUp()
+{
+    QFETCH(QString, lock);
+    startGuarded();
+    registerLearner(kKim);
+    API_MySQLite().CloseDB();
+    writeCatalog(kPython, QStringLiteral("P1"), QStringLiteral("Text"),
+                 {QStringLiteral("a"), QStringLiteral("b")});
+    const QString added = API_MySQLite::progressColumn(QStringLiteral("P1"), QStringLiteral("b"),
+                                                       QStringLiteral("page"));
+    {
+        const TestSupport::SqlFile other(Settings::databasePath());
+        QVERIFY(other.exec(lock));
+        API_MySQLite db;
+        DatabaseGuard::Outcome outcome = DatabaseGuard::Outcome::Sound;
+        QVERIFY(!DatabaseGuard::startUp(db, &outcome));
+        QCOMPARE(outcome, DatabaseGuard::Outcome::Locked);
+        QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
+    }
+    API_MySQLite db;
+    QVERIFY(!db.GetFieldList(kPython).isEmpty());
+    QVERIFY(!db.GetFieldList(kPython).contains(added));
+    QVERIFY(DatabaseGuard::backups().isEmpty());
+
+    QVERIFY(DatabaseGuard::startUp(db));
+    QVERIFY(db.GetFieldList(kPython).contains(added));
+    QCOMPARE(DatabaseGuard::backups().size(), 1);
 }
 
 VERODESK_TEST_MAIN(TestDatabaseGuard)

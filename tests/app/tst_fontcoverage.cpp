@@ -257,7 +257,13 @@ private slots:
         BundledFonts::installFallbacks();
         // A size used nowhere else: Qt keeps what a font resolved to per size.
         const QFontInfo code(BundledFonts::codeFont(7));
-        QVERIFY(code.fixedPitch());
+        // The family fontconfig names for "monospace", whatever its pitch
+        // says: fontconfig calls some monospace families "dual".
+        const TestSupport::ProgramRun match = TestSupport::runProgram(
+            QStringLiteral("fc-match"), {QStringLiteral("-f"), QStringLiteral("%{family[0]}"),
+                                         QStringLiteral("monospace")});
+        QCOMPARE(match.code, 0);
+        QCOMPARE(code.family(), match.out);
         QVERIFY(code.family() != QLatin1String("Source Code Pro"));
     }
 

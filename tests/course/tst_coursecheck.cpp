@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 using Run = TestSupport::ProgramRun;
@@ -128,6 +130,10 @@ private slots:
     void buildKeepsAnExistingDest();
     void buildRefusesDestInsideSource();
     void unreadableRoot();
+    void onlyRegularFilesInside_data();
+    void onlyRegularFilesInside();
+    void buildKeepsPermissions();
+    void checkEscapesControlCharacters();
     void enciphered_data();
     void enciphered();
 
@@ -314,7 +320,7 @@ void TestCourseCheck::brokenTree()
     bool found = false;
     QHash<QString, bool> weight;
     for (const CourseCheck::Problem &p : result.problems) {
-        weight.insert(p.path + ": " + p.text, p.error);
+        weight.insert(CourseCheck::escaped(p.path) + ": " + CourseCheck::escaped(p.text), p.error);
         if (p.path == builtPath && QRegularExpression(problem).match(p.text).hasMatch()) {
             found = true;
             QCOMPARE(p.error, error);
@@ -400,6 +406,141 @@ void TestCourseCheck::unreadableRoot()
     const Run empty = tool({"check", m_dir.filePath("empty-root")});
     QCOMPARE(empty.code, 1);
     QCOMPARE(empty.out, QString("course: no language folder (en or zh)\n1 errors, 0 warnings\n"));
+}
+
+// How a file of the tree is made unsafe: "outside" links it to a secret
+// beside the tree, "device" to /dev/zero, "inside" to a file of the tree.
+void TestCourseCheck::onlyRegularFilesInside_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("kind"); // outside, device, fifo, large, inside
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("notes linked out") << "en/python/Loops/Text/Why_Loops/notes.txt" << "outside"
+                                      << "is a link out of the tree";
+    QTest::newRow("lesson linked out") << kLesson << "outside" << "is a link out of the tree";
+    QTest::newRow("catalogue linked to a device")
+        << "en/python/catalog.txt" << "device" << "is a link out of the tree";
+    QTest::newRow("FIFO") << "en/python/Loops/Text/Start_and_Stop/picture/pipe.png" << "fifo"
+                          << "is not a regular file";
+    QTest::newRow("file above the limit")
+        << "en/python/Loops/Text/Start_and_Stop/picture/huge.png" << "large" << "is larger than 64 MiB";
+    QTest::newRow("link inside the tree") << "en/python/Loops/Text/Why_Loops/same.txt" << "inside"
+                                          << QString();
+}
+
+// Build refuses the tree naming the path, builds it with --force without
+// reading what is unsafe, and check finds the same in an installed tree;
+// nothing of the secret ever shows.
+void TestCourseCheck::onlyRegularFilesInside()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, kind);
+    QFETCH(QString, problem);
+    QTemporaryDir work;
+    const QByteArray secret = "the-teacher's-secret-4711";
+    QVERIFY(TestSupport::writeFile(work.filePath("secret"), secret));
+    auto spoil = [&](const QString &root) {
+        const QString file = root + '/' + path;
+        QFile::remove(file);
+        const QByteArray native = QFile::encodeName(file);
+        if (kind == "outside")
+            return QFile::link(work.filePath("secret"), file);
+        if (kind == "device")
+            return QFile::link("/dev/zero", file);
+        if (kind == "inside")
+            return QFile::link(root + "/en/python/catalog.txt", file);
+        if (kind == "fifo")
+            return ::mkfifo(native.constData(), 0644) == 0;
+        QFile big(file);
+        return big.open(QIODevice::WriteOnly) && big.resize(CourseCheck::kFileSizeLimit + 1);
+    };
+
+    const QString source = work.filePath("source");
+    const QString dest = work.filePath("out/course");
+    QVERIFY(copyTree(m_plain, source, false));
+    QVERIFY(spoil(source));
+    const QRegularExpression line("^" + QRegularExpression::escape(path) + ": " + problem,
+                                  QRegularExpression::MultilineOption);
+    const Run refused = tool({"build", source, dest});
+    QVERIFY(!refused.errors.contains(secret));
+    if (problem.isEmpty()) {
+        QVERIFY2(refused.code == 0, qPrintable(refused.errors));
+        QCOMPARE(readAll(dest + '/' + path), readAll(source + "/en/python/catalog.txt"));
+        return;
+    }
+    QCOMPARE(refused.code, 1);
+    QVERIFY2(refused.errors.contains(line), qPrintable(refused.errors.left(2000)));
+    QVERIFY(!QFileInfo::exists(dest));
+
+    const Run forced = tool({"build", source, dest, "--force"});
+    QVERIFY2(forced.code == 0, qPrintable(forced.errors));
+    QVERIFY(!QFileInfo::exists(dest + '/' + path) && !QFileInfo::exists(dest + '/' + path + ".et"));
+    QByteArray enciphered;
+    CourseStore::xorBytes(secret, enciphered, Settings::documentKey());
+    QDirIterator it(dest, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QVERIFY(QFileInfo(file).size() <= CourseCheck::kFileSizeLimit);
+        const QByteArray bytes = readAll(file);
+        QVERIFY2(!bytes.contains(secret) && !bytes.contains(enciphered), qPrintable(file));
+    }
+
+    const QString installedPath =
+        path + (CourseBuild::isEnciphered(path) ? QStringLiteral(".et") : QString());
+    const QString installed = work.filePath("installed");
+    QVERIFY(copyTree(m_sample, installed, false));
+    path = "course/" + installedPath;
+    QVERIFY(spoil(installed));
+    const Run checked = tool({"check", installed});
+    QCOMPARE(checked.code, 1);
+    QVERIFY2(checked.out.contains(QRegularExpression("^" + QRegularExpression::escape(path) + ": "
+                                                         + problem,
+                                                     QRegularExpression::MultilineOption)),
+             qPrintable(checked.out.left(2000)));
+    QVERIFY(!checked.out.contains(secret));
+}
+
+// A file or folder only its owner could read stays so; the others keep
+// their access.
+void TestCourseCheck::buildKeepsPermissions()
+{
+    QTemporaryDir work;
+    const QString source = work.filePath("source");
+    const QString dest = work.filePath("out");
+    QVERIFY(copyTree(m_plain, source, false));
+    const QString privateNotes = "en/python/Loops/Text/Why_Loops/notes.txt";
+    const QString privateFolder = "en/python/Loops/Text/Start_and_Stop/picture";
+    QVERIFY(TestSupport::writeFile(source + '/' + privateNotes, "private"));
+    QVERIFY(::chmod(QFile::encodeName(source + '/' + privateNotes).constData(), 0600) == 0);
+    QVERIFY(::chmod(QFile::encodeName(source + '/' + kLesson).constData(), 0640) == 0);
+    QVERIFY(::chmod(QFile::encodeName(source + '/' + privateFolder).constData(), 0700) == 0);
+    QVERIFY(::chmod(QFile::encodeName(source + "/en/python/catalog.txt").constData(), 0644) == 0);
+    QVERIFY(::chmod(QFile::encodeName(source).constData(), 0750) == 0);
+    const Run built = tool({"build", source, dest});
+    QVERIFY2(built.code == 0, qPrintable(built.errors));
+
+    auto mode = [](const QString &file) {
+        struct stat st;
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    QCOMPARE(mode(dest + '/' + privateNotes), 0600);
+    QCOMPARE(mode(dest + '/' + kLesson + ".et"), 0640);
+    QCOMPARE(mode(dest + '/' + privateFolder), 0700);
+    QCOMPARE(mode(dest + "/en/python/catalog.txt"), 0644);
+    QCOMPARE(mode(dest), 0750);
+}
+
+void TestCourseCheck::checkEscapesControlCharacters()
+{
+    QTemporaryDir work;
+    const QString root = work.filePath("root");
+    QVERIFY(copyTree(m_sample, root, false));
+    const QString forged = "x\nen: forged\ty";
+    QVERIFY(QDir().mkpath(root + "/course/en/python/" + forged));
+    const Run checked = tool({"check", root});
+    QCOMPARE(checked.code, 0);
+    QCOMPARE(checked.out, QString("course/en/python/x\\nen: forged\\ty: no catalogue lists this "
+                                  "folder\n0 errors, 1 warnings\n"));
 }
 
 void TestCourseCheck::enciphered_data()

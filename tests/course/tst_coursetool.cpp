@@ -115,6 +115,12 @@ void TestCourseTool::refusesToOverwrite()
     QByteArray expected;
     API_MyAPI::XorEncryAndDecry("new content", expected, Settings::documentKey());
     QCOMPARE(readAll(dir + target), expected);
+
+    // What only its owner could read stays so.
+    QVERIFY(QFile::setPermissions(dir + source, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(tool({command, dir + source, "--force"}).code, 0);
+    QCOMPARE(QFileInfo(dir + target).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
 }
 
 void TestCourseTool::wrongUse_data()

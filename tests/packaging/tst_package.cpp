@@ -177,20 +177,34 @@ private slots:
     }
 
     // The packaged launcher, with its update path moved into a temporary
-    // folder, beside a stand-in for the packaged program.
-    void launcherPrefersAnExecutableUpdate_data()
+    // folder, beside a stand-in for the packaged program, with a stand-in
+    // logger that records what would go to the journal.
+    void launcherStartsOnlyAWorkingUpdate_data()
     {
-        QTest::addColumn<QString>("update"); // what lies at the update path
+        QTest::addColumn<QByteArray>("update"); // what lies at the update path
+        QTest::addColumn<bool>("executable");
         QTest::addColumn<QString>("started");
-        QTest::newRow("no update") << "" << "packaged";
-        QTest::newRow("executable update") << "executable" << "update";
-        QTest::newRow("update not executable") << "plain" << "packaged";
-        QTest::newRow("folder at the update path") << "folder" << "packaged";
+        const QByteArray answering = "#!/bin/sh\nif [ \"$1\" = --version ]; then echo Verodesk 9.9;"
+                                     " else echo update \"$@\"; fi\n";
+        QTest::newRow("no update") << QByteArray() << false << "packaged";
+        QTest::newRow("update answering its version") << answering << true << "update";
+        QTest::newRow("update not executable") << answering << false << "packaged";
+        QTest::newRow("folder at the update path") << QByteArray("/") << false << "packaged";
+        QTest::newRow("empty file") << QByteArray("") << true << "packaged";
+        QTest::newRow("cut short") << answering.left(30) << true << "packaged";
+        QTest::newRow("no version") << QByteArray("#!/bin/sh\necho update \"$@\"\n") << true
+                                    << "packaged";
+        // Files the kernel cannot run, which a shell would read as commands.
+        QTest::newRow("commands without #!") << QByteArray("echo update \"$@\"\n") << true
+                                             << "packaged";
+        QTest::newRow("garbled program") << QByteArray("\177ELF\necho update \"$@\"\n") << true
+                                         << "packaged";
     }
 
-    void launcherPrefersAnExecutableUpdate()
+    void launcherStartsOnlyAWorkingUpdate()
     {
-        QFETCH(QString, update);
+        QFETCH(QByteArray, update);
+        QFETCH(bool, executable);
         QFETCH(QString, started);
         const QString installed = QStringLiteral("/usr/local/sbin/Verodesk");
         QString script = unpacked(QStringLiteral("/usr/bin/verodesk-start"));
@@ -201,19 +215,29 @@ private slots:
         const QString updatePath = dir.filePath(QStringLiteral("sbin/Verodesk"));
         script.replace(installed, updatePath);
         const QString bin = dir.filePath(QStringLiteral("bin/"));
+        const QString journal = dir.filePath(QStringLiteral("journal"));
         QVERIFY(writeProgram(bin + QStringLiteral("verodesk-start"), script.toUtf8(), true));
         QVERIFY(writeProgram(bin + QStringLiteral("Verodesk"), standIn("packaged"), true));
-        if (update == QLatin1String("folder"))
+        QVERIFY(writeProgram(bin + QStringLiteral("logger"),
+                             "#!/bin/sh\necho \"$@\" >> '" + journal.toUtf8() + "'\n", true));
+        const bool anUpdate = !update.isNull();
+        if (update == "/")
             QVERIFY(QDir().mkpath(updatePath));
-        else if (!update.isEmpty())
-            QVERIFY(writeProgram(updatePath, standIn("update"),
-                                 update == QLatin1String("executable")));
+        else if (anUpdate)
+            QVERIFY(writeProgram(updatePath, update, executable));
 
-        bool ok = false;
-        const QString printed =
-            run(bin + QStringLiteral("verodesk-start"), {QStringLiteral("--version")}, &ok);
-        QVERIFY(ok);
-        QCOMPARE(printed, started + QStringLiteral(" --version"));
+        const TestSupport::ProgramRun done = TestSupport::runProgram(
+            QStringLiteral("env"),
+            {QStringLiteral("PATH=") + bin + QLatin1Char(':') + qEnvironmentVariable("PATH"),
+             bin + QStringLiteral("verodesk-start"), QStringLiteral("-platform"),
+             QStringLiteral("xcb")});
+        QCOMPARE(done.code, 0);
+        QCOMPARE(done.out.trimmed(), started + QStringLiteral(" -platform xcb"));
+        // An update that is there but not started is named in the journal.
+        const bool passedOver = anUpdate && started == QLatin1String("packaged");
+        const QByteArray logged = TestSupport::readAll(journal);
+        QCOMPARE(logged.contains(updatePath.toUtf8()), passedOver);
+        QCOMPARE(done.errors.contains(QStringLiteral("verodesk-start: ")), passedOver);
     }
 
     void autostartIsAConffile()

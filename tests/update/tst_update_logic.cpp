@@ -153,7 +153,9 @@ void TestUpdateLogic::digest()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Verodesk_1.5.zip"));
-    const QByteArray content("PK\x03\x04 not really a zip, but bytes to hash", 43);
+    // The literal's own length, embedded bytes and all.
+    static const char bytes[] = "PK\x03\x04 not really a zip, but bytes to hash";
+    const QByteArray content(bytes, int(sizeof bytes) - 1);
     QVERIFY(TestSupport::writeFile(path, content));
     const QString expected =
         QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex());
