@@ -3,7 +3,11 @@
 #include "app/API_MyAPIs.h"
 #include "app/API_MyDataPool.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPainter>
 #include <QRect>
 #include <QWidget>
@@ -14,11 +18,18 @@ namespace {
 
 const char kActionStyle[] =
     "QPushButton{font-size:30px;color:white;border-radius:4px;background:rgb(19,186,255);"
-    "width:500px;height:60px;border:none;}"
+    "width:500px;height:%1px;border:none;}"
     "QPushButton:hover{font-size:30px;color:white;border-radius:4px;background:rgb(19,186,255);"
-    "width:500px;height:60px;border:none;}"
+    "width:500px;height:%1px;border:none;}"
     "QPushButton:pressed{font-size:30px;color:white;border-radius:4px;background:rgb(19,186,"
-    "255);width:500px;height:60px;border:none;}";
+    "255);width:500px;height:%1px;border:none;}";
+
+// Heights on a screen too short for the panel as drawn: still a finger's size.
+const int kActionHeight = 60;
+const int kCompactActionHeight = 44;
+const int kCompactFieldHeight = 40;
+// Room kept free above and below the panel.
+const int kScreenMargin = 8;
 
 const char kTransparentStyle[] = "QWidget{background-color:rgba(255,255,255,0)};";
 
@@ -31,12 +42,15 @@ AccountPanel::AccountPanel(QWidget *window, int &sharedFlashSteps, std::function
 
 QString AccountPanel::actionButtonStyle()
 {
-    return QString::fromLatin1(kActionStyle);
+    return QString::fromLatin1(kActionStyle).arg(kActionHeight);
 }
 
 QString AccountPanel::transparentStyle()
 {
-    return QString::fromLatin1(kTransparentStyle);
+    // The children's own style sheets set sizes; the family comes from here
+    // for every one of them, however a style sheet resolves its font.
+    return QString::fromLatin1(kTransparentStyle)
+           + QStringLiteral("QWidget{font-family:\"%1\";}").arg(API_MyDataPool::g_fontName);
 }
 
 void AccountPanel::paintBackground(QPainter &painter, const QRect &area)
@@ -94,9 +108,32 @@ void AccountPanel::settle()
         close();
 }
 
+void AccountPanel::compact(QWidget *window)
+{
+    for (QWidget *field : window->findChildren<QWidget *>()) {
+        if ((qobject_cast<QLineEdit *>(field) || qobject_cast<QComboBox *>(field))
+            && field->minimumHeight() > kCompactFieldHeight)
+            field->setMinimumHeight(kCompactFieldHeight);
+    }
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        if (button->styleSheet() == actionButtonStyle())
+            button->setStyleSheet(QString::fromLatin1(kActionStyle).arg(kCompactActionHeight));
+    }
+    for (QLayout *layout : window->findChildren<QLayout *>()) {
+        layout->setSpacing(layout->spacing() / 2);
+        const QMargins m = layout->contentsMargins();
+        layout->setContentsMargins(m.left(), m.top() / 2, m.right(), m.bottom() / 2);
+    }
+    // The layouts keep their children's old sizes until told.
+    for (QWidget *child : window->findChildren<QWidget *>())
+        child->updateGeometry();
+}
+
 void AccountPanel::fitScreenHeight(QWidget *window)
 {
-    const int room = API_MyDataPool().availableRect().height();
+    const int room = API_MyDataPool().availableRect().height() - 2 * kScreenMargin;
+    if (window->minimumSizeHint().height() > room)
+        compact(window);
     if (window->height() > room)
         window->resize(window->width(), qMax(room, window->minimumSizeHint().height()));
 }

@@ -31,6 +31,8 @@ public:
     // Drawn for the design screen: on a shorter screen the window becomes as
     // tall as the screen's free area, as far as its layout allows.
     static void fitScreenHeight(QWidget *window);
+    // Smaller fields, buttons and gaps for a screen too short for the panel.
+    static void compact(QWidget *window);
 
     // False while the success page shows and once a close was asked for.
     bool accepting() const { return !m_busy && !m_closing && !m_closed; }

@@ -2,6 +2,7 @@
 
 #include "accounts/User_ResetPasswd.h"
 #include "app/API_MyDataPool.h"
+#include "app/FocusRing.h"
 #include "app/MessageBox.h"
 
 #include "ui_User_LoginNew.h"
@@ -16,13 +17,13 @@
 namespace {
 
 const char kActiveTab[] =
-    "QPushButton{font-size:30px;color:rgba(19,186,255,1);border-radius:0px;}"
+    "QPushButton{min-height:44px;font-size:30px;color:rgba(19,186,255,1);border-radius:0px;}"
     "QPushButton:hover{font-size:30px;color:rgba(19,186,255,1);border-radius:0px;}"
     "QPushButton:pressed{font-size:30px;color:rgba(19,186,255,1);border-radius:0px;"
     "background:rgba(255,255,255,0);}";
 
 const char kInactiveTab[] =
-    "QPushButton{font-size:20px;color:rgba(50,50,50,1);border-radius:0px;}"
+    "QPushButton{min-height:44px;font-size:20px;color:rgba(50,50,50,1);border-radius:0px;}"
     "QPushButton:hover{font-size:20px;color:rgba(19,186,255,1);border-radius:0px;}"
     "QPushButton:pressed{font-size:20px;color:rgba(19,186,255,1);border-radius:0px;"
     "background:rgba(255,255,255,0);}";
@@ -56,6 +57,8 @@ int LoginNew::s_flashSteps = 0;
 LoginNew::LoginNew(QWidget *parent) : QWidget(parent), m_ui(new Ui::LoginNew)
 {
     m_ui->setupUi(this);
+    // The style sheets give sizes only; the family is the interface's.
+    setFont(QFont(API_MyDataPool::g_fontName));
     setWindowFlags(Qt::FramelessWindowHint);
     connect(m_ui->btn_back, &QPushButton::clicked, this, &LoginNew::slot_back_home);
     connect(m_ui->question, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -65,6 +68,20 @@ LoginNew::LoginNew(QWidget *parent) : QWidget(parent), m_ui(new Ui::LoginNew)
     m_ui->label_resetPassword->setText(
         QStringLiteral("<a href=\"reset\">%1</a>").arg(tr("Forget Password？")));
     connect(m_ui->label_resetPassword, &QLabel::linkActivated, this, &LoginNew::slot_resetPWD);
+    // Tab reaches the two tabs, every field, the link and the action button.
+    m_ui->label_resetPassword->setTextInteractionFlags(Qt::LinksAccessibleByMouse
+                                                       | Qt::LinksAccessibleByKeyboard);
+    m_ui->label_resetPassword->setFocusPolicy(Qt::StrongFocus);
+    for (QWidget *w : {static_cast<QWidget *>(m_ui->btn_login),
+                       static_cast<QWidget *>(m_ui->btn_register),
+                       static_cast<QWidget *>(m_ui->btn_action)})
+        w->setFocusPolicy(Qt::StrongFocus);
+    for (QWidget *w : {static_cast<QWidget *>(m_ui->btn_login),
+                       static_cast<QWidget *>(m_ui->btn_register),
+                       static_cast<QWidget *>(m_ui->btn_action),
+                       static_cast<QWidget *>(m_ui->label_resetPassword),
+                       static_cast<QWidget *>(m_ui->question)})
+        FocusRing::attach(w);
     m_ui->stackedWidget->setCurrentIndex(0);
     styleWidgets();
     on_btn_login_clicked();
@@ -78,6 +95,7 @@ void LoginNew::styleWidgets()
     m_ui->btn_action->setStyleSheet(AccountPanel::actionButtonStyle());
     const QString close = QString::fromLatin1(kCloseIcon);
     m_api.btnStyleSheet(m_ui->btn_back, 0, 0, close, close, close);
+    m_ui->btn_back->setAccessibleName(tr("Close"));
 
     const struct {
         QLineEdit *field;
@@ -132,6 +150,7 @@ void LoginNew::on_btn_login_clicked()
     m_ui->username->clear();
     m_ui->password->clear();
     m_ui->btn_action->setText(tr("Login"));
+    m_ui->username->setFocus();
     update();
 }
 
@@ -149,6 +168,7 @@ void LoginNew::on_btn_register_clicked()
     m_ui->btn_login->setStyleSheet(QString::fromLatin1(kInactiveTab));
     m_ui->stackedWidget->setCurrentIndex(1);
     m_ui->btn_action->setText(tr("Register"));
+    m_ui->new_username->setFocus();
     update();
 }
 
@@ -229,7 +249,7 @@ void LoginNew::registerAccount()
     const int result = m_db.RegisterUser(name, password, question, answer);
     if (result == API_MySQLite::NotWritten) {
         MessageBox::critical(this, tr("Error"),
-                             tr("数据库创建用户失败！"), QMessageBox::Cancel);
+                             tr("Could not create the user in the database!"), QMessageBox::Cancel);
         return;
     }
     if (result != API_MySQLite::Done)
@@ -287,6 +307,11 @@ void LoginNew::slot_resetPWD()
 
 void LoginNew::slot_update()
 {
+    // Back from the reset window: an old "Password Error" no longer holds.
+    m_ui->password->clear();
+    m_ui->password->setPlaceholderText(tr("Please enter password"));
+    slot_lineTextChange();
+    m_ui->password->setFocus();
     update();
 }
 
@@ -302,6 +327,12 @@ void LoginNew::slot_lineTextChange()
 
 void LoginNew::slot_questionChanged(int textIndex)
 {
+    // A chosen question reads like typed text, the prompt stays grey.
+    QString style = QString::fromLatin1(kQuestionStyle);
+    if (textIndex != 0)
+        style.replace(QStringLiteral("QComboBox{color:#888888;"),
+                      QStringLiteral("QComboBox{color:rgb(51,51,51);"));
+    m_ui->question->setStyleSheet(style);
     m_ui->answer->clear();
     m_ui->answer->setStyleSheet(LineIcon::plainBorder());
     if (textIndex == 0) {
@@ -327,8 +358,32 @@ void LoginNew::paintEvent(QPaintEvent *event)
     painter.drawLine(area.left() - 30, y, area.right() + 31, y);
 }
 
+void LoginNew::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The name comes first: the child types it at once.
+    QLineEdit *name = m_mode == QLatin1String("register") ? m_ui->new_username : m_ui->username;
+    name->setFocus();
+}
+
 void LoginNew::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Escape) {
+        slot_back_home();
+        return;
+    }
+    // Return on a focused tab chooses that tab, as Space does.
+    auto *tab = qobject_cast<QPushButton *>(focusWidget());
+    if (AccountPanel::isReturnKey(event) && (tab == m_ui->btn_login || tab == m_ui->btn_register)) {
+        tab->click();
+        return;
+    }
+    // The link, when the label has not taken the key itself.
+    if ((AccountPanel::isReturnKey(event) || event->key() == Qt::Key_Space)
+        && focusWidget() == m_ui->label_resetPassword) {
+        slot_resetPWD();
+        return;
+    }
     if (AccountPanel::isReturnKey(event)) {
         on_btn_action_clicked();
         return;

@@ -27,6 +27,8 @@ User_ResetPasswd::User_ResetPasswd(const QString &userName, QWidget *parent)
     m_api.btnStyleSheet(m_ui->btn_back, 0, 0, QStringLiteral(":/UI/account/back_icon.png"),
                         QStringLiteral(":/UI/account/back_hover.png"),
                         QStringLiteral(":/UI/account/back_icon.png"));
+    m_ui->btn_close->setAccessibleName(tr("Close"));
+    m_ui->btn_back->setAccessibleName(tr("Back"));
 
     const struct {
         QLineEdit *field;
@@ -51,6 +53,8 @@ User_ResetPasswd::User_ResetPasswd(const QString &userName, QWidget *parent)
     m_ui->lineEdit_newPwd->setEchoMode(QLineEdit::Password);
     m_ui->lineEdit_rePwd->setPlaceholderText(tr("Please enter new password again"));
     m_ui->lineEdit_rePwd->setEchoMode(QLineEdit::Password);
+    // The name and question are given: the child starts at the answer.
+    m_ui->lineEdit_answer->setFocus();
 
     setStyleSheet(AccountPanel::transparentStyle());
     m_ui->stackedWidget->setCurrentIndex(0);
@@ -153,6 +157,10 @@ void User_ResetPasswd::paintEvent(QPaintEvent *event)
 
 void User_ResetPasswd::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Escape) {
+        on_btn_back_clicked();
+        return;
+    }
     if (AccountPanel::isReturnKey(event)) {
         on_btn_submit_clicked();
         return;

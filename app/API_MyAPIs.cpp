@@ -14,6 +14,7 @@
 #include <QMetaEnum>
 #include <QPalette>
 #include <QPixmap>
+#include <QtMath>
 #include <QPushButton>
 #include <QTime>
 #include <QTimer>
@@ -128,8 +129,34 @@ void API_MyAPI::btnStyleSheet(QPushButton *button, int x, int y, const QString &
     button->setText(QString());
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(QString::fromLatin1(kButtonStyle).arg(normal, hover, pressed));
-    button->setFixedSize(int(float(picture.width()) * fx), int(float(picture.height()) * fy));
+    button->setFixedSize(
+        touchSize(QSize(int(float(picture.width()) * fx), int(float(picture.height()) * fy))));
     button->move(int(float(x) * fxPos), int(float(y) * fyPos));
+}
+
+float API_MyAPI::lessonFactor(int screenWidth)
+{
+    const int kLessonDesignWidth = 750;
+    const int kLeastLessonWidth = 600;
+    const float fx = float(screenWidth / double(Design::kWidth));
+    const int wanted = qMin(screenWidth, kLeastLessonWidth);
+    return qMax(fx, float(wanted / double(kLessonDesignWidth)));
+}
+
+void API_MyAPI::useLessonScale()
+{
+    fx = lessonFactor(dataPool.screenWidth());
+    fxPos = fx;
+}
+
+QSize API_MyAPI::touchSize(const QSize &scaled)
+{
+    const int shorter = qMin(scaled.width(), scaled.height());
+    // An empty size (a missing picture) stays empty: nothing is shown.
+    if (shorter <= 0 || shorter >= kTouchMinimum)
+        return scaled;
+    const double grow = double(kTouchMinimum) / double(shorter);
+    return QSize(qCeil(scaled.width() * grow), qCeil(scaled.height() * grow));
 }
 
 void API_MyAPI::lableStySheet(QLabel *label, int x, int y, const QString &picture) const

@@ -32,6 +32,18 @@ class API_MyAPI
 public:
     API_MyAPI();
 
+    // Pixels a finger needs each way, on every screen.
+    static constexpr int kTouchMinimum = 32;
+    // A scaled button size grown, keeping its shape, until a finger can tap it.
+    static QSize touchSize(const QSize &scaled);
+
+    // Horizontal factor of the lesson and quiz windows (750 design units
+    // wide) and of what they show: fx, except that a screen narrower than
+    // the design screen gives them at least 600 pixels where it has them.
+    static float lessonFactor(int screenWidth);
+    // Makes fx (and fxPos) the lesson factor of this instance's screen.
+    void useLessonScale();
+
     // --- screen scaling and style helpers ---
     static void msleep(int ms);
     static QStringList GetChildrenDirList(const QDir &dir);

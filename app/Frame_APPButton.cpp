@@ -43,6 +43,7 @@ APPButton::APPButton(const QString &entry, QWidget *parent, bool loadIconNow)
     m_iconName = fields.value(2);
     m_workingDirectory = Settings::learnerHome();
     ui->appName->setText(tr(fields.value(1).toUtf8().constData()));
+    setAccessibleName(ui->appName->text());
     ui->btn_app->hide();
 
     const QFont font(API_MyDataPool::g_fontName, qMax(1, API_MyDataPool::g_appName_font_size), 50);

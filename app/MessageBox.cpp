@@ -1,5 +1,8 @@
 #include "app/MessageBox.h"
 
+#include "app/API_MyAPIs.h"
+#include "app/API_MyDataPool.h"
+
 #include <QDialogButtonBox>
 #include <QList>
 #include <QPushButton>
@@ -83,9 +86,22 @@ MessageBox::Button MessageBox::show(QMessageBox::Icon icon, QWidget *parent,
         if (chosen)
             box.setDefaultButton(button);
     }
+    prepare(box);
     if (box.exec() == -1)
         return QMessageBox::Cancel;
     return box.standardButton(box.clickedButton());
+}
+
+void MessageBox::prepare(QMessageBox &box)
+{
+    if (!API_MyDataPool::g_fontName.isEmpty()) {
+        QFont font = box.font();
+        font.setFamily(API_MyDataPool::g_fontName);
+        box.setFont(font);
+    }
+    // The box sizes its buttons itself: only a style sheet's minimum holds.
+    box.setStyleSheet(QStringLiteral("QPushButton{min-height:%1px;min-width:80px;}")
+                          .arg(API_MyAPI::kTouchMinimum));
 }
 
 void MessageBox::setNextAnswer(Button button)

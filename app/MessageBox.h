@@ -35,6 +35,10 @@ public:
 
     // For tests: the next box is answered with button instead of being shown.
     // Several calls plan several boxes, in order.
+    // The program's look for a box: the interface family, buttons a finger
+    // can tap. Called for every box shown here.
+    static void prepare(QMessageBox &box);
+
     static void setNextAnswer(Button button);
     static int plannedAnswers();
     // Forgets planned answers and what was recorded.

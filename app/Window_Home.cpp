@@ -1,4 +1,6 @@
 #include "app/Window_Home.h"
+#include "app/FullScreen.h"
+#include "app/FocusRing.h"
 
 #include "accounts/API_MySQLite.h"
 #include "accounts/DatabaseGuard.h"
@@ -18,6 +20,7 @@
 #include "ui_Window_Home.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopWidget>
 #include <QDir>
 #include <QGridLayout>
@@ -44,7 +47,7 @@ const char kTabStyle[] =
 const char kAccountMenuStyle[] =
     "QMenu {background-color : rgb(215,244,255);padding:0px;border-radius:10px;} "
     "QMenu::indicator{ image: none}QMenu::item {font-size:12pt;color: rgb(40,40,40);"
-    "width:120px;padding :15px;padding-left:50px;background-color:rgb(215,244,255);margin: 0px "
+    "min-width:120px;padding :15px;padding-left:50px;background-color:rgb(215,244,255);margin: 0px "
     "0px;border-radius:10px;}QMenu::item:selected {font-size:12pt;left: 50px;color: "
     "rgb(19,186,255);background-color : rgb(255,255,255);}";
 
@@ -128,6 +131,9 @@ HomePage::HomePage(QWidget *parent) : QMainWindow(parent), ui(new Ui::Home)
 {
     ui->setupUi(this);
     // The tray icon follows the first paint (finishStartup).
+    // The program ends with this page alone: a lesson window closed while
+    // every other window is hidden must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     // The picture covers the page: Qt need not clear its 8 MB first.
@@ -210,6 +216,27 @@ void HomePage::styleButtons()
     m_api.btnStyleSheet(ui->btn_python, 192, 191, python, python, python);
     const QString quorvale = QStringLiteral(":/UI/homePage/quorvale.png");
     m_api.btnStyleSheet(ui->btn_quorvale, 177, 666, quorvale, quorvale, quorvale);
+
+    // Said by a screen reader, and reached with Tab: the tiles first.
+    const struct {
+        QPushButton *button;
+        QString name;
+    } named[] = {
+        {ui->btn_python, tr("Python Lessons")},   {ui->btn_quorvale, tr("Quorvale Lessons")},
+        {ui->btn_account, tr("Account")},         {ui->btn_desktop, tr("Desktop")},
+        {ui->btn_update, tr("Update")},           {ui->btn_poweroff, tr("Power off")},
+    };
+    QWidget *previous = nullptr;
+    for (const auto &n : named) {
+        n.button->setAccessibleName(n.name);
+        // Tab only: a tap leaves no ring behind.
+        n.button->setFocusPolicy(Qt::TabFocus);
+        FocusRing::attach(n.button);
+        if (previous)
+            setTabOrder(previous, n.button);
+        previous = n.button;
+    }
+    ui->btn_python->setFocus();
 }
 
 void HomePage::layoutTabWidget()
@@ -232,12 +259,15 @@ void HomePage::layoutPage()
     m_pythonCaption = makeCaption(tr("Python Lessons"), ui->btn_python);
     m_quorvaleCaption = makeCaption(tr("Quorvale Lessons"), ui->btn_quorvale);
 
-    ui->label_name->move(int(230 * fx), int(20 * m_api.fy));
+    // Right of the account button, which a small screen grows for a finger.
+    ui->label_name->move(qMax(int(230 * fx), ui->btn_account->geometry().right() + 4),
+                         int(20 * m_api.fy));
     showName(tr("Please Login!"));
 
     m_api.setlabelText(ui->label_version, kWhite, m_api.designFont(API_MyDataPool::g_fontName, 25, 50),
                        QStringLiteral("V") + API_MyDataPool::software_version);
-    ui->label_version->move(int(fx * 1700), int(fx * 20));
+    ui->label_version->move(qMax(int(fx * 1700), ui->btn_update->geometry().right() + 4),
+                            int(fx * 20));
 }
 
 QLabel *HomePage::makeCaption(const QString &text, const QWidget *tile)
@@ -262,6 +292,7 @@ void HomePage::styleAccountButton(bool loggedIn)
                                   : QStringLiteral(":/UI/homePage/account");
     m_api.btnStyleSheet(ui->btn_account, 160, 16, base + QStringLiteral(".png"),
                         base + QStringLiteral("-hover.png"), base + QStringLiteral(".png"));
+    ui->btn_account->setFocusPolicy(Qt::TabFocus); // the style took it
 }
 
 void HomePage::prepareLauncher()
@@ -343,6 +374,8 @@ void HomePage::buildAccountMenu()
                              &HomePage::slot_CreateResetPasswordWindow);
     m_accountMenu->addAction(tr("Exit"), this, &HomePage::slot_accountExit);
     m_accountMenu->setStyleSheet(QString::fromLatin1(kAccountMenuStyle));
+    // The style sheet gives sizes only; the family is the interface's.
+    m_accountMenu->setFont(QFont(API_MyDataPool::g_fontName));
     const QRect button = ui->btn_account->geometry();
     m_accountMenuPos = QPoint(button.right() + 1, button.bottom() + 1);
     m_accountMenu->move(m_accountMenuPos);
@@ -462,7 +495,7 @@ void HomePage::openLesson(const QString &subject)
     startDatabase();
     API_MyDataPool::current_subject_name_G = subject;
     auto *selection = new Window_SubjectSelect(this);
-    selection->showFullScreen();
+    FullScreen::show(selection);
     m_api.msleep(100);
     hide();
 }
@@ -509,6 +542,9 @@ void HomePage::slot_loginCancel()
     if (m_overlay)
         m_overlay->hide();
     setEnabled(true);
+    // The panel had the keys; they come back to the first tile.
+    activateWindow();
+    ui->btn_python->setFocus();
 }
 
 void HomePage::slot_accountExit()
@@ -533,11 +569,30 @@ void HomePage::slot_CreateResetPasswordWindow()
 
 void HomePage::on_btn_poweroff_clicked()
 {
-    const QMessageBox::StandardButton answer = MessageBox::information(
-        this, tr("Exit"), tr("Whether to close the Verodesk?"),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    if (answer == QMessageBox::Yes)
+    if (confirmQuit())
         close();
+}
+
+bool HomePage::confirmQuit()
+{
+    if (!m_quitting) {
+        const QMessageBox::StandardButton answer = MessageBox::information(
+            this, tr("Exit"), tr("Whether to close the Verodesk?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        m_quitting = answer == QMessageBox::Yes;
+    }
+    return m_quitting;
+}
+
+void HomePage::closeEvent(QCloseEvent *event)
+{
+    // The window manager's close and the tray's "Exit" ask the power question too.
+    if (!confirmQuit()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+    QCoreApplication::quit();
 }
 
 void HomePage::on_btn_update_clicked()
@@ -550,7 +605,7 @@ void HomePage::on_btn_update_clicked()
     // A child of the page: at the design size it would reach past a smaller
     // screen, with its download line off the centre or cut.
     update->resize(m_pool.screenWidth(), m_pool.screenHeight());
-    update->showFullScreen();
+    FullScreen::show(update);
 }
 
 void HomePage::slot_update() { on_btn_update_clicked(); }
@@ -558,7 +613,7 @@ void HomePage::slot_update() { on_btn_update_clicked(); }
 void HomePage::slot_show()
 {
     if (API_MyDataPool::current_page == QLatin1String("home"))
-        showFullScreen();
+        FullScreen::show(this);
 }
 
 void HomePage::slot_iconActivated(QSystemTrayIcon::ActivationReason reason)
@@ -576,6 +631,6 @@ void HomePage::slot_timeout()
         return;
     auto *tutorial = new NoviceTutorial(this);
     connect(tutorial, &NoviceTutorial::signal_close, this, &HomePage::slot_show);
-    tutorial->showFullScreen();
+    FullScreen::show(tutorial);
     hide();
 }

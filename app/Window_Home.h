@@ -76,11 +76,14 @@ public slots:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     Q_DISABLE_COPY(HomePage)
 
     void buildTray();
+    // Asks the power question once; true when the program is to end.
+    bool confirmQuit();
     void setSharedValues();
     bool checkLanguage();
     void styleButtons();
@@ -114,6 +117,7 @@ private:
     QList<QListWidget *> m_launcherLists;
     QList<bool> m_launcherFilled;
     bool m_ready = false;
+    bool m_quitting = false; // the power question was answered with Yes
     bool m_painted = false;
     bool m_startupFinished = false;
     bool m_databaseStarted = false;

@@ -1,17 +1,34 @@
 #include "app/Window_NoviceTutorial.h"
 
+#include "app/API_MyAPIs.h"
 #include "app/API_MyDataPool.h"
 #include "app/Settings.h"
 
 #include "ui_Window_NoviceTutorial.h"
 
+#include <QCloseEvent>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 
 NoviceTutorial::NoviceTutorial(QWidget *parent)
     : QMainWindow(parent), m_ui(new Ui::NoviceTutorial), m_pictures(pictureList())
 {
     m_ui->setupUi(this);
+    // A child of the window, not of the picture surface, whose style sheet
+    // would draw the picture into it.
+    m_skip = new QPushButton(this);
+    m_skip->setObjectName(QStringLiteral("btn_skip"));
+    API_MyAPI api;
+    api.btnStyleSheet(m_skip, 0, 0, QStringLiteral(":/UI/account/close_icon.png"),
+                      QStringLiteral(":/UI/account/close_hover.png"),
+                      QStringLiteral(":/UI/account/close_icon.png"));
+    // A touch target of at least 48 pixels, whatever the screen.
+    m_skip->setFixedSize(m_skip->size().expandedTo(QSize(48, 48)));
+    m_skip->setAccessibleName(tr("Skip"));
+    connect(m_skip, &QPushButton::clicked, this, &NoviceTutorial::skip);
+    setFocusPolicy(Qt::StrongFocus);
     m_page = 0;
     showPicture(m_page);
 }
@@ -59,14 +76,66 @@ void NoviceTutorial::mousePressEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
+    advance();
+}
+
+void NoviceTutorial::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Right:
+        advance();
+        break;
+    case Qt::Key_Escape:
+        skip();
+        break;
+    default:
+        QMainWindow::keyPressEvent(event);
+        break;
+    }
+}
+
+void NoviceTutorial::closeEvent(QCloseEvent *event)
+{
+    // Closed by the window manager: the home page comes back, as after a skip.
+    event->ignore();
+    skip();
+}
+
+void NoviceTutorial::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    // Top left: the pictures keep their top right for the page number.
+    m_skip->move(16, 16);
+    m_skip->raise();
+}
+
+void NoviceTutorial::advance()
+{
+    if (m_finished)
+        return;
     ++m_page;
     if (m_page < m_pictures.size()) {
         showPicture(m_page);
         return;
     }
+    finish();
+}
+
+void NoviceTutorial::skip()
+{
+    if (!m_finished)
+        finish();
+}
+
+void NoviceTutorial::finish()
+{
     m_finished = true;
     hide();
-    // Without a picture nothing was gone through, so the mark stays.
+    // Gone through or skipped, it is not offered again; without a picture
+    // nothing was offered, so the mark stays.
     if (!m_pictures.isEmpty())
         m_db.UpdateRecord(API_MySQLite::accountTable(), API_MyDataPool::user_name_G,
                           QStringLiteral("user_first_login"), QStringLiteral("0"));

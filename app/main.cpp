@@ -1,4 +1,5 @@
 #include "app/BundledFonts.h"
+#include "app/FullScreen.h"
 #include "app/CommandLine.h"
 #include "app/DataRootLock.h"
 #include "app/MessageBox.h"
@@ -49,6 +50,6 @@ int main(int argc, char *argv[])
     // The language could not be decided; the message has been shown.
     if (!home.isReady())
         return EXIT_FAILURE;
-    home.showFullScreen();
+    FullScreen::show(&home);
     return app.exec();
 }

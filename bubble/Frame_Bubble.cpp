@@ -53,6 +53,7 @@ Bubble::Bubble(const QString &classFolder, const QString &itemText, QWidget *par
     : QWidget(parent), ui(new Ui::Bubble), m_classFolder(classFolder), m_itemText(itemText)
 {
     ui->setupUi(this);
+    api.useLessonScale();
     setFont(api.designFont(API_MyDataPool::catalog_font, 20));
 
     // Relative image sources of text and quiz HTML are found in the picture folder.
@@ -120,7 +121,9 @@ void Bubble::buildText()
     // Text wraps and pictures fit, so a scroll bar across would only be left
     // over from a layout at the widget's first, smaller size.
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    edit->document()->setTextWidth(api.GetStringMaxWidth(edit->toPlainText()));
+    // As tall as its text: a scroll bar would only narrow it.
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->document()->setTextWidth(qMin(textWidth(edit->toPlainText()), edit->width()));
     edit->setFixedHeight(int(edit->document()->size().height()) + 5);
     placeContent(edit);
 }
@@ -135,7 +138,7 @@ void Bubble::buildCode()
     // Longer lines scroll inside the bubble.
     code->setLineWrapMode(QTextEdit::NoWrap);
     code->setFrameShape(QFrame::NoFrame);
-    code->document()->setTextWidth(api.GetStringMaxWidth(code->toPlainText()));
+    code->document()->setTextWidth(qMin(textWidth(code->toPlainText()), code->width()));
     code->setFixedHeight(int(code->document()->size().height()) + 20);
     placeContent(code);
 }
@@ -145,6 +148,13 @@ void Bubble::buildQuiz()
     m_reviewButton = new QPushButton(this);
     const QString replay = QStringLiteral(":/UI/classPage/replaybtn.png");
     api.btnStyleSheet(m_reviewButton, 0, 0, replay, replay, replay);
+    // The label is text, so it follows the interface's language; it stands
+    // right of the picture's icon (60 of 240 units).
+    m_reviewButton->setText(tr("Review Quiz"));
+    m_reviewButton->setFont(api.designFont(API_MyDataPool::g_fontName, 16, QFont::Bold));
+    m_reviewButton->setStyleSheet(m_reviewButton->styleSheet()
+                                  + QStringLiteral("QPushButton{padding-left:%1px;color:white;}")
+                                        .arg(m_reviewButton->width() / 4));
     connect(m_reviewButton, &QPushButton::clicked, this, &Bubble::slot_CreateQAWindowFromReviewBtn);
     m_reviewButton->show();
     placeContent(m_reviewButton);
@@ -169,7 +179,7 @@ void Bubble::buildPicture()
     m_overlay->hide();
 
     if (m_kind == BubbleKind::Picture) {
-        m_picture->setToolTip(tr("双击查看大图"));
+        m_picture->setToolTip(tr("Double-click to see the large picture"));
     } else {
         const QString play = QStringLiteral(":/UI/learning/play.png");
         api.btnStyleSheet(m_overlay, 0, 0, play, play, play);
@@ -188,6 +198,13 @@ void Bubble::placeContent(QWidget *content)
     m_contentW = content->width();
     m_contentH = content->height();
     setFixedHeight(content->height() + m_avatar->height() + scaled(kBubblePadding));
+}
+
+int Bubble::textWidth(const QString &text) const
+{
+    // The widest line; one that reached the screen's cap fills the bubble.
+    const int widest = api.GetStringMaxWidth(text);
+    return widest >= api.GetAdaptionSize(580, 0).width() ? scaled(580) : widest;
 }
 
 int Bubble::scaled(int design) const

@@ -61,6 +61,7 @@ private:
     void placeContent(QWidget *content);
     // A design length inside the bubble, scaled with its width.
     int scaled(int design) const;
+    int textWidth(const QString &text) const;
     // Gives the code the largest font up to its design size in which lines
     // of the usual length fit the room.
     void fitCodeFont(QWidget *code, int room) const;

@@ -27,7 +27,10 @@ public:
     void setPic(BubbleKind kind, const QString &classFolder, const QString &fileName);
 
     // Widest picture shown in a bubble on a screen of this width.
-    static int maximumWidthFor(int screenWidth) { return screenWidth * 580 / Design::kWidth; }
+    static int maximumWidthFor(int screenWidth)
+    {
+        return int(580 * API_MyAPI::lessonFactor(screenWidth));
+    }
 
 signals:
     void signal_mouseDoubleClick(QPoint point);

@@ -1,6 +1,7 @@
 #include "bubble/Learning_BubbleMode.h"
 
 #include "app/MessageBox.h"
+#include "app/FocusRing.h"
 #include "app/PageBackground.h"
 #include "app/WindowDragger.h"
 #include "app/TextFit.h"
@@ -14,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QMessageBox>
@@ -46,6 +48,7 @@ BubbleMode::BubbleMode(const QString &subjectName, const QString &partName,
     : QMainWindow(parent), ui(new Ui::BubbleMode)
 {
     ui->setupUi(this);
+    api.useLessonScale();
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     m_titleLabel = new QLabel(this);
     m_clickGuard = new clickTime(this);
@@ -86,6 +89,13 @@ void BubbleMode::initialise()
     connect(m_scrollBar, &QScrollBar::valueChanged, this, &BubbleMode::slot_ScrollBarValue_Changed,
             Qt::QueuedConnection);
     ui->btn_back->raise();
+    // The keys go to the window and to Next, never into the stream.
+    ui->bubbleList->setFocusPolicy(Qt::NoFocus);
+    ui->btn_next->setFocusPolicy(Qt::StrongFocus);
+    FocusRing::attach(ui->btn_next);
+    // A button moves the focus on with the arrows; Right reveals here.
+    ui->btn_next->installEventFilter(this);
+    ui->btn_next->setFocus();
 }
 
 void BubbleMode::centreTitle()
@@ -112,19 +122,21 @@ void BubbleMode::setUpWindow()
                                        int(float(margins.right()) * api.fx), margins.bottom());
     API_MyAPI::msleep(100);
     // 50 from the top where the screen is tall enough, else as low as it fits.
-    move(int(Design::kWidth * api.fx) - width(),
+    move(pool.screenWidth() - width(),
          qMax(0, qMin(50, pool.screenHeight() - height())));
 
     api.btnStyleSheet(ui->btn_back, 0, 0, QStringLiteral(":/UI/select/back.png"),
                       QStringLiteral(":/UI/select/back_hover.png"),
                       QStringLiteral(":/UI/select/back.png"));
+    ui->btn_back->setAccessibleName(tr("Back"));
     // The title was placed while the window still had the form's width.
     centreTitle();
+    // Scaled, but never below a finger's size and a readable text.
     ui->btn_next->setStyleSheet(QString::fromLatin1(kNextStyle)
-                                    .arg(int(20 * api.fx))
+                                    .arg(qMax(14, int(20 * api.fx)))
                                     .arg(int(8 * api.fx))
-                                    .arg(int(180 * api.fx))
-                                    .arg(int(50 * api.fx)));
+                                    .arg(qMax(3 * API_MyAPI::kTouchMinimum, int(180 * api.fx)))
+                                    .arg(qMax(API_MyAPI::kTouchMinimum, int(50 * api.fx))));
     ui->progressBar->setFixedHeight(int(7 * api.fx));
     ui->progressBar->setStyleSheet(QString::fromLatin1(kProgressStyle));
 }
@@ -210,8 +222,54 @@ void BubbleMode::settleStream()
 void BubbleMode::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    // Back from the quiz window too: the keys come here again.
+    activateWindow();
+    ui->btn_next->setFocus();
     if (m_settlePending)
         QTimer::singleShot(0, this, &BubbleMode::settleStream);
+}
+
+bool BubbleMode::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->btn_next && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Right || key == Qt::Key_Left || key == Qt::Key_Up
+            || key == Qt::Key_Down) {
+            keyPressEvent(static_cast<QKeyEvent *>(event));
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void BubbleMode::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Right:
+        // Not while a reveal is still being made.
+        if (ui->btn_next->isEnabled() && !event->isAutoRepeat())
+            on_btn_next_clicked();
+        break;
+    case Qt::Key_Escape:
+        on_btn_back_clicked();
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+    case Qt::Key_Down:
+    case Qt::Key_PageDown: {
+        const bool up = event->key() == Qt::Key_Up || event->key() == Qt::Key_PageUp;
+        const bool page = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+        const int step = page ? m_scrollBar->pageStep() : m_scrollBar->singleStep() * 20;
+        m_scrollBar->setValue(m_scrollBar->value() + (up ? -step : step));
+        break;
+    }
+    default:
+        QMainWindow::keyPressEvent(event);
+        break;
+    }
 }
 
 bool BubbleMode::GetUsefulContent(const QString &path)
@@ -234,13 +292,22 @@ void BubbleMode::createItem(const QString &mode, const QString &text)
     if (kind == BubbleKind::Heading1 || kind == BubbleKind::Heading2) {
         QFont font;
         font.setWeight(75);
-        font.setPointSize(kind == BubbleKind::Heading1 ? 24 : 18);
+        // Scaled like the bubbles, and smaller still where a long heading
+        // would be cut at the stream's edge.
+        font.setPointSizeF(qMax(1.0, (kind == BubbleKind::Heading1 ? 24 : 18) * double(api.fx)));
+        const int room = width() - int(80 * api.fx);
+        while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(converted) > room)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
         row->setText(converted);
         row->setFont(font);
         row->setTextAlignment(Qt::AlignCenter);
         row->setForeground(QBrush(QColor(0, 0, 0, 255)));
     } else {
         bubble = new Bubble(m_classFolder, text, this);
+        // Read-only text would take the focus and show a caret.
+        bubble->setFocusPolicy(Qt::NoFocus);
+        for (QAbstractScrollArea *area : bubble->findChildren<QAbstractScrollArea *>())
+            area->setFocusPolicy(Qt::NoFocus);
         bubble->show();
         row->setSizeHint(bubble->size());
     }
@@ -277,6 +344,8 @@ void BubbleMode::SaveProgress(const QString &suffix, const QString &value)
 
 void BubbleMode::on_btn_next_clicked()
 {
+    // Disabling it drops its focus; the keys' reveal gives it back below.
+    const bool focused = ui->btn_next->hasFocus() || !focusWidget();
     ui->btn_next->setEnabled(false);
 
     if (m_currentIndex + 1 < m_itemList.size()) {
@@ -311,6 +380,8 @@ void BubbleMode::on_btn_next_clicked()
     }
 
     ui->btn_next->setEnabled(true);
+    if (focused && isVisible())
+        ui->btn_next->setFocus();
 }
 
 void BubbleMode::openQuizWindow()
@@ -383,12 +454,21 @@ void BubbleMode::on_btn_back_clicked()
 {
     if (!m_clickGuard->isClick())
         return;
+    leave(true);
+}
 
+void BubbleMode::leave(bool save)
+{
+    if (m_leaving)
+        return;
+    m_leaving = true;
+
+    // Without save nothing is stored: every reveal has saved "page" already.
     bool finishedNow = false;
-    if (m_itemList.isEmpty()) {
+    if (save && m_itemList.isEmpty()) {
         // Nothing to study is nothing finished.
         SaveProgress(lite.fieldSuffixes.at(1), QStringLiteral("0"));
-    } else {
+    } else if (save) {
         SaveProgress(lite.fieldSuffixes.at(1), QString::number(m_currentIndex));
         if (m_currentIndex >= m_itemList.size() - 1 && !m_finished) {
             SaveProgress(lite.fieldSuffixes.at(0), QStringLiteral("1"));
@@ -401,7 +481,7 @@ void BubbleMode::on_btn_back_clicked()
     hide();
     qDebug() << "退出气泡模式学习窗口。";
     API_MyAPI::msleep(20);
-    // We are inside the click of our own button.
+    // We are inside the click of our own button, or inside a close event.
     deleteLater();
 }
 
@@ -413,14 +493,21 @@ void BubbleMode::slot_updateClass(const QString &subjectName, const QString &par
 
 void BubbleMode::closeEvent(QCloseEvent *event)
 {
+    if (m_leaving) {
+        event->accept();
+        return;
+    }
     const QMessageBox::StandardButton answer = MessageBox::warning(
         this, tr("Exit"),
         tr("Progress will be lost！Please confirm whether to proceed？"),
         QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes)
-        event->accept();
-    else
+    if (answer != QMessageBox::Yes) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    // Back to the class list, as the back button goes: no window is left hidden.
+    leave(false);
 }
 
 void BubbleMode::paintEvent(QPaintEvent *event)

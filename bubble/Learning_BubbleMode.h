@@ -14,6 +14,7 @@
 
 class QAWindow;
 class QCloseEvent;
+class QKeyEvent;
 class QLabel;
 class QPaintEvent;
 class QScrollBar;
@@ -65,6 +66,8 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -76,6 +79,8 @@ private:
     void loadClass(const QString &subjectName, const QString &partName, const QString &className);
     void createItem(const QString &mode, const QString &text);
     void openQuizWindow();
+    // Reports the close and goes; save stores the reached item as the back button does.
+    void leave(bool save);
     void settleStream();
     void SaveProgress(const QString &suffix, const QString &value);
     int readProgress(int suffixIndex);
@@ -100,6 +105,7 @@ private:
     QString m_currentItem;
     QStringList m_classIdentity;
     bool m_loadingOlder = false;
+    bool m_leaving = false;
     bool m_settlePending = false; // loaded while hidden: measure once shown
     QPixmap m_background;
 };

@@ -1,4 +1,6 @@
 #include "bubble/Learning_QAWindow.h"
+
+#include "app/FocusRing.h"
 #include "ui_Learning_QAWindow.h"
 
 #include "app/API_myclicktime.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QAbstractButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -77,14 +80,16 @@ QAWindow::~QAWindow() = default;
 
 void QAWindow::setUpWindow()
 {
+    m_api.useLessonScale();
     setFixedSize(int(750 * m_api.fx), int(1000 * m_api.fy));
     API_MyAPI::msleep(100);
-    const int topPanel =
-        m_api.dataPool.screenRect().height() - m_api.dataPool.availableRect().height();
-    move(int(Design::kWidth * m_api.fx) - width(), int(float(topPanel) * m_api.fy));
+    // Where the lesson window it replaces stands.
+    move(m_api.dataPool.screenWidth() - width(),
+         qMax(0, qMin(50, m_api.dataPool.screenHeight() - height())));
     m_api.btnStyleSheet(ui->btn_back, 0, 0, QStringLiteral(":/UI/select/back.png"),
                         QStringLiteral(":/UI/select/back_hover.png"),
                         QStringLiteral(":/UI/select/back.png"));
+    ui->btn_back->setAccessibleName(tr("Back"));
 
     m_background = PageBackground::picture(m_api.fx, m_api.fy);
 }
@@ -120,7 +125,7 @@ QTextBrowser *QAWindow::makeBrowser(const QString &html)
     browser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     browser->setFont(API_MyDataPool::global_font_size_G);
     // Clear of the rounded corners of the white box.
-    browser->document()->setDocumentMargin(qMax(4, int(kTextMargin * m_api.fx)));
+    browser->document()->setDocumentMargin(qMax(8, int(kTextMargin * m_api.fx)));
     browser->insertHtml(html);
     browser->setStyleSheet(QString::fromLatin1(kBrowserStyle));
     browser->setOpenLinks(false);
@@ -160,6 +165,9 @@ void QAWindow::buildRows()
     for (const QString &label : labels) {
         auto *option = new QRadioButton(label, m_answerPanel);
         option->setStyleSheet(QString::fromLatin1(kOptionStyle));
+        option->setMinimumSize(API_MyAPI::kTouchMinimum, API_MyAPI::kTouchMinimum);
+        option->setFocusPolicy(Qt::StrongFocus);
+        FocusRing::attach(option);
         m_optionGroup->addButton(option);
         optionRow->addWidget(option);
     }
@@ -172,7 +180,8 @@ void QAWindow::buildRows()
     submitRow->addWidget(m_submitButton);
     submitRow->addStretch();
     panelLayout->addLayout(submitRow);
-    m_answerPanel->setFixedHeight(int(150 * m_api.fy));
+    m_submitButton->setFocusPolicy(Qt::StrongFocus);
+    FocusRing::attach(m_submitButton);
     m_answerPanel->setStyleSheet(QString::fromLatin1(kPanelStyle));
     // As large as the option texts of the question, which are written at this
     // size; set after the panel's style so its polish keeps it.
@@ -181,11 +190,16 @@ void QAWindow::buildRows()
     letter.setBold(true);
     for (QAbstractButton *option : m_optionGroup->buttons())
         option->setFont(letter);
+    // Never smaller than a finger, nor than a readable text, on a small screen.
     m_submitButton->setStyleSheet(QString::fromLatin1(kSubmitStyle)
-                                      .arg(int(20 * m_api.fx))
+                                      .arg(qMax(14, int(20 * m_api.fx)))
                                       .arg(int(4 * m_api.fx))
-                                      .arg(int(120 * m_api.fx))
-                                      .arg(int(50 * m_api.fx)));
+                                      .arg(qMax(2 * API_MyAPI::kTouchMinimum, int(120 * m_api.fx)))
+                                      .arg(qMax(API_MyAPI::kTouchMinimum, int(50 * m_api.fx))));
+    // The style sheet gives the size only; the family is the interface's.
+    m_submitButton->setFont(font());
+    m_answerPanel->setFixedHeight(
+        qMax(int(150 * m_api.fy), panelLayout->totalMinimumSize().height()));
     addRow(m_answerPanel);
 }
 
@@ -232,6 +246,7 @@ void QAWindow::slot_btn_submit_clicked()
     m_answered = 0;
     m_submitButton->setText(tr("Continue"));
     m_submitButton->setFixedWidth(int(m_submitButton->width() * 1.5));
+    m_submitButton->setFocus(Qt::TabFocusReason);
     const QList<QAbstractButton *> options = m_optionGroup->buttons();
     for (QAbstractButton *option : options)
         option->setEnabled(false);
@@ -263,10 +278,27 @@ void QAWindow::on_btn_back_clicked()
     emit signal_close(kCloseLeft);
 }
 
+void QAWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // It replaces the lesson window: the keys must come here at once.
+    activateWindow();
+    raise();
+    const QList<QAbstractButton *> options = m_optionGroup->buttons();
+    if (!options.isEmpty() && options.first()->isEnabled())
+        options.first()->setFocus(Qt::TabFocusReason);
+    else
+        m_submitButton->setFocus(Qt::TabFocusReason);
+}
+
 void QAWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         on_btn_back_clicked();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        slot_btn_submit_clicked();
         return;
     }
     QWidget::keyPressEvent(event);

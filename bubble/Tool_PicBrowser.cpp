@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMovie>
@@ -16,6 +17,8 @@
 namespace
 {
 const int kPictureWindowSide = 1000;
+// Room a window manager's frame takes around the window.
+const QSize kFrameRoom(16, 48);
 } // namespace
 
 PicBrowser::PicBrowser(const QString &classFolder, const QString &fileName, QWidget *parent)
@@ -76,7 +79,7 @@ void PicBrowser::showPic(QString &fileNamePath)
     dropMovie();
     const QRect screen = m_api.dataPool.availableRect();
     const QSize designed(kPictureWindowSide, kPictureWindowSide);
-    const QSize fitting = designed.boundedTo(screen.size());
+    const QSize fitting = designed.boundedTo(screen.size() - kFrameRoom);
     resize(fitting);
     if (fitting == designed)
         move(int(float((Design::kWidth - width()) / 2) * m_api.fx),
@@ -104,7 +107,21 @@ void PicBrowser::showGif(QString &fileNamePath)
     ui->label->setScaledContents(true);
     ui->label->show();
     ui->view->hide();
+    fitAnimation(QImageReader(fileNamePath).size());
     m_movie->start();
+}
+
+void PicBrowser::fitAnimation(const QSize &natural)
+{
+    // The label stretches the animation to the window: the window takes the
+    // animation's shape, no larger than it was made and than the screen's
+    // free area leaves beside a window manager's frame.
+    const QRect screen = m_api.dataPool.availableRect();
+    const QSize room = size().boundedTo(screen.size() - kFrameRoom);
+    const QSize fitting = natural.isEmpty() ? room : natural.scaled(room, Qt::KeepAspectRatio);
+    resize(fitting);
+    move(screen.x() + (screen.width() - width()) / 2,
+         screen.y() + (screen.height() - height()) / 2);
 }
 
 void PicBrowser::dropMovie()

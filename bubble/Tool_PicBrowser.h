@@ -58,6 +58,7 @@ private:
 
     void zoomByWheel(QWheelEvent *event);
     void dropMovie();
+    void fitAnimation(const QSize &natural);
 
     QScopedPointer<Ui::PicBrowser> ui;
     bool m_zoomAllowed = true;

@@ -44,6 +44,9 @@ catalog::catalog(int index, const QString &subject, const QString &part, const Q
     setButtonPictures(QString::fromLatin1(kItemPicture), QString::fromLatin1(kItemHoverPicture),
                       QString::fromLatin1(kItemPicture));
     ui->btn_enter->installEventFilter(this);
+    // The list's window takes the keys: Up and Down select, Return enters.
+    ui->btn_enter->setFocusPolicy(Qt::NoFocus);
+    ui->btn_enter->setAccessibleName(CourseStore::displayName(className));
 
     const QString number = QString::number(index + 1);
     const QColor white(255, 255, 255);
@@ -108,13 +111,25 @@ void catalog::setProgress(Progress progress)
     // Scaled like the entry, but never so small that a child misses the
     // started mark on a small screen (at 1920 x 1080 the factor is 1).
     const float started = float(QImageReader(QString::fromLatin1(kStartedPicture)).size().width());
-    const float factor = qMax(qMin(m_api.fx, m_api.fy), float(kMinimumStartedMark) / started);
+    float factor = qMax(qMin(m_api.fx, m_api.fy), float(kMinimumStartedMark) / started);
+    // The started mark is drawn smaller than the finished one: shown as
+    // large as the finished mark where the entry has the room.
+    if (!finished) {
+        const float full = float(QImageReader(QString::fromLatin1(kFinishedPicture)).size().width());
+        factor = qMax(factor, full / started * qMin(m_api.fx, m_api.fy));
+    }
     const QSize size(int(float(picture.width()) * factor), int(float(picture.height()) * factor));
     m_mark->setFixedSize(size);
     // Beside the chapter label, on its middle line, inside the entry.
     const QRect chapter = ui->label_chapter->geometry();
     m_mark->move(chapter.right() + 1 + int(12.0f * m_api.fx),
                  qMax(0, chapter.center().y() - size.height() / 2));
+    // On a small screen the mark reaches down to the title: the title moves
+    // below it while it still ends inside the entry.
+    QLabel *title = ui->label_title;
+    const int below = m_mark->geometry().bottom() + 1;
+    if (title->y() < below && below + title->height() <= height())
+        title->move(title->x(), below);
     m_mark->show();
     m_mark->raise();
 }
@@ -132,14 +147,22 @@ QString catalog::chapterText(const QString &language, int index)
 void catalog::on_btn_enter_clicked()
 {
     emit signal_clicked(m_index);
-    const QString pressed = QString::fromLatin1(kItemPressedPicture);
-    setButtonPictures(pressed, pressed, pressed);
+    setSelected(true);
 }
 
 void catalog::resetBtnStatus()
 {
-    setButtonPictures(QString::fromLatin1(kItemPicture), QString::fromLatin1(kItemHoverPicture),
-                      QString::fromLatin1(kItemPicture));
+    setSelected(false);
+}
+
+void catalog::setSelected(bool selected)
+{
+    const QString pressed = QString::fromLatin1(kItemPressedPicture);
+    if (selected)
+        setButtonPictures(pressed, pressed, pressed);
+    else
+        setButtonPictures(QString::fromLatin1(kItemPicture), QString::fromLatin1(kItemHoverPicture),
+                          QString::fromLatin1(kItemPicture));
 }
 
 bool catalog::eventFilter(QObject *watched, QEvent *event)

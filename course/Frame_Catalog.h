@@ -29,6 +29,8 @@ public:
     QString className() const { return m_className; }
     Progress progress() const { return m_progress; }
     void setProgress(Progress progress);
+    // Shows the entry as the selected one (the pressed picture) or not.
+    void setSelected(bool selected);
 
     // Stored "status" and "page" of a class as a mark: administrators store -1
     // and see none.

@@ -1,4 +1,5 @@
 #include "course/Window_ClassList.h"
+#include "app/FullScreen.h"
 
 #include "app/PageBackground.h"
 #include "app/TextFit.h"
@@ -9,6 +10,7 @@
 #include "slides/Learning_PowerPointMode.h"
 #include "ui_Window_ClassList.h"
 
+#include <QCloseEvent>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QListWidgetItem>
@@ -93,6 +96,7 @@ void ClassList::setupWidgets()
                         QStringLiteral(":/UI/select/back_hover.png"),
                         QStringLiteral(":/UI/select/back.png"));
 
+    ui->btn_back->setAccessibleName(tr("Back"));
     showSwitchPicture();
     // The window's press handler tells the two halves apart.
     ui->btn_switch->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -109,6 +113,9 @@ void ClassList::setupWidgets()
     connect(m_btnEnter, &QPushButton::clicked, this, &ClassList::slot_btn_enter_clicked);
 
     QListWidget *list = ui->listWidget;
+    // The window takes the keys (keyPressEvent); the list would eat the arrows.
+    list->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     m_api.setSizePos(list, QStringLiteral("all"), 30, 110, 560, 910);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -141,6 +148,11 @@ void ClassList::showSwitchPicture()
     const QString picture = m_bubbleShown ? QStringLiteral(":/UI/classList/bubble_btn.png")
                                           : QStringLiteral(":/UI/classList/ppt_btn.png");
     m_api.btnStyleSheet(ui->btn_switch, 1730, 10, picture, picture, picture);
+    ui->btn_switch->setAccessibleName(tr("Model"));
+    // Grown for a finger on a small screen, it must still end on the screen.
+    const int right = m_pool.screenWidth() - 4;
+    if (ui->btn_switch->geometry().right() > right)
+        ui->btn_switch->move(right + 1 - ui->btn_switch->width(), ui->btn_switch->y());
 }
 
 void ClassList::buildEntries()
@@ -159,7 +171,19 @@ void ClassList::buildEntries()
     }
     refreshProgress();
     if (!m_catalog.isEmpty())
-        showIntroduce(0);
+        selectEntry(0);
+}
+
+void ClassList::selectEntry(int index)
+{
+    QListWidgetItem *item = ui->listWidget->item(index);
+    auto *entry = item ? qobject_cast<catalog *>(ui->listWidget->itemWidget(item)) : nullptr;
+    if (!entry)
+        return;
+    emit sigal_resetListButton();
+    entry->setSelected(true);
+    ui->listWidget->scrollToItem(item);
+    showIntroduce(index);
 }
 
 void ClassList::refreshProgress()
@@ -257,7 +281,7 @@ void ClassList::slot_btn_enter_clicked()
     const bool bubble = hasBubbleCatalogue() && m_storedMode == API_MyDataPool::Text;
     // A class that cannot be opened must not leave the learner without a window.
     if (!openLessonWindow(bubble))
-        showFullScreen();
+        FullScreen::show(this);
 }
 
 bool ClassList::openLessonWindow(bool bubble)
@@ -291,7 +315,7 @@ void ClassList::slot_enterNextClass()
     ++m_currentIndex;
     if (m_currentIndex >= m_catalog.size()) {
         refreshProgress();
-        showFullScreen();
+        FullScreen::show(this);
         return;
     }
     m_currentClass = m_catalog.at(m_currentIndex);
@@ -302,7 +326,7 @@ void ClassList::slot_LearningWindowClose(bool classFinished)
 {
     Q_UNUSED(classFinished)
     refreshProgress();
-    showFullScreen();
+    FullScreen::show(this);
 }
 
 void ClassList::on_btn_back_clicked()
@@ -311,13 +335,53 @@ void ClassList::on_btn_back_clicked()
         return;
     m_leaving = true;
     if (QWidget *subjectPage = parentWidget())
-        subjectPage->showFullScreen();
+        FullScreen::show(subjectPage);
     API_MyAPI::msleep(100);
     CourseStore::removeTemporaryFiles(Settings::tempDir());
     m_api.clearTempDocDecryptStrList();
     hide();
     API_MyAPI::msleep(10);
     deleteLater();
+}
+
+void ClassList::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+        if (m_currentIndex > 0)
+            selectEntry(m_currentIndex - 1);
+        break;
+    case Qt::Key_Down:
+        if (m_currentIndex + 1 < m_catalog.size())
+            selectEntry(m_currentIndex + 1);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        // The mode switch: bubbles on its left half, slides on its right.
+        if (!ui->btn_switch->isHidden() && (event->key() == Qt::Key_Left) != m_bubbleShown)
+            slot_switchTrigger();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        slot_btn_enter_clicked();
+        break;
+    case Qt::Key_Escape:
+        on_btn_back_clicked();
+        break;
+    default:
+        QMainWindow::keyPressEvent(event);
+        break;
+    }
+}
+
+void ClassList::closeEvent(QCloseEvent *event)
+{
+    // Closed by the window manager: back to the subject page, as the back
+    // button goes; the back button's own hide() is no close.
+    event->ignore();
+    if (!m_leaving)
+        on_btn_back_clicked();
 }
 
 void ClassList::paintEvent(QPaintEvent *event)

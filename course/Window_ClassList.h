@@ -13,6 +13,7 @@
 #include <QStringList>
 
 class BubbleMode;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -52,6 +53,8 @@ public slots:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     Q_DISABLE_COPY(ClassList)
@@ -65,6 +68,8 @@ private:
     // Marks every entry with the learner's stored progress of its class.
     void refreshProgress();
     void showIntroduce(int index);
+    // Selects an entry as its click does, and keeps it in view.
+    void selectEntry(int index);
     // Opens the lesson window of the current class in the stored mode;
     // false when the class could not be opened.
     bool openLessonWindow(bool bubble);

@@ -1,15 +1,20 @@
 #include "course/Window_SubjectSelect.h"
+#include "app/FullScreen.h"
 
+#include "app/FocusRing.h"
 #include "app/PageBackground.h"
 #include "app/TextFit.h"
 #include "course/CourseStore.h"
 #include "course/Window_ClassList.h"
 #include "ui_Window_SubjectSelect.h"
 
+#include <QCloseEvent>
+#include <QApplication>
 #include <QColor>
 #include <QDebug>
 #include <QFont>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -19,11 +24,13 @@ namespace {
 
 const char kPartButtonStyle[] =
     "QPushButton{border-image:url(%1);}QPushButton:hover{border-image: url(%2);}"
-    "QPushButton:pressed{border-image: url(%1);}";
+    "QPushButton:pressed{border-image: url(%1);}QPushButton:focus{border-image: url(%2);}";
 
 // Captions keep this width whatever the screen, centred on the button.
 const int kCaptionWidth = 500;
 const int kSlideMs = 200;
+// Cards the row shows at once.
+const int kShown = 3;
 
 } // namespace
 
@@ -56,6 +63,10 @@ Window_SubjectSelect::Window_SubjectSelect(QWidget *parent)
                         QStringLiteral(":/UI/select/back_hover.png"),
                         QStringLiteral(":/UI/select/back.png"));
 
+    ui->btn_left->setAccessibleName(tr("Previous parts"));
+    ui->btn_right->setAccessibleName(tr("Next parts"));
+    ui->btn_back->setAccessibleName(tr("Back"));
+
     const QFont captionFont = m_api.designFont(API_MyDataPool::g_fontName, 30, 50);
     const int captionHeight = QFontMetrics(captionFont).height();
 
@@ -72,6 +83,9 @@ Window_SubjectSelect::Window_SubjectSelect(QWidget *parent)
         button->move(i * m_gap + i * m_btnWidth, 0);
         button->setObjectName(part);
         connect(button, &QPushButton::clicked, this, &Window_SubjectSelect::slot_btn_part);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setAccessibleName(CourseStore::displayName(part));
+        FocusRing::attach(button);
         button->lower();
         m_partButtons.append(button);
         m_slides.append(QPointer<QPropertyAnimation>());
@@ -91,7 +105,14 @@ Window_SubjectSelect::Window_SubjectSelect(QWidget *parent)
         button->setToolTip(caption->toolTip());
     }
 
-    const bool slidable = m_partNames.size() > 3;
+    // Tab reaches every card: a card taking the focus slides into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        const int index = m_partButtons.indexOf(qobject_cast<QPushButton *>(now));
+        if (index >= 0)
+            focusCard(index);
+    });
+
+    const bool slidable = m_partNames.size() > kShown;
     ui->btn_left->setVisible(slidable);
     ui->btn_right->setVisible(slidable);
 
@@ -102,7 +123,11 @@ Window_SubjectSelect::Window_SubjectSelect(QWidget *parent)
     m_title->move(int((m_api.fx * float(Design::kWidth) - float(m_title->width())) * 0.5f), 15);
 }
 
-Window_SubjectSelect::~Window_SubjectSelect() = default;
+Window_SubjectSelect::~Window_SubjectSelect()
+{
+    // The cards go before the window's children do, and those move the focus.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void Window_SubjectSelect::on_btn_back_clicked()
 {
@@ -115,7 +140,7 @@ void Window_SubjectSelect::slot_back_home()
 {
     API_MyDataPool::current_page = QStringLiteral("home");
     if (QWidget *home = parentWidget())
-        home->showFullScreen();
+        FullScreen::show(home);
     API_MyAPI::msleep(50);
     deleteLater();
 }
@@ -130,7 +155,7 @@ void Window_SubjectSelect::slot_btn_part()
     API_MyDataPool::current_part_name_G = button->objectName();
 
     QPointer<ClassList> classList = new ClassList(this);
-    classList->showFullScreen();
+    FullScreen::show(classList);
     API_MyAPI::msleep(500);
     // The list may already have been left during the wait; a list hidden
     // because it opened a lesson still hands over.
@@ -140,16 +165,25 @@ void Window_SubjectSelect::slot_btn_part()
 
 void Window_SubjectSelect::on_btn_right_clicked()
 {
-    slideRow(-1);
+    // The row stops at its last card.
+    if (m_offset < lastOffset())
+        slideTo(m_offset + 1);
 }
 
 void Window_SubjectSelect::on_btn_left_clicked()
 {
-    slideRow(1);
+    if (m_offset > 0)
+        slideTo(m_offset - 1);
 }
 
-void Window_SubjectSelect::slideRow(int direction)
+int Window_SubjectSelect::lastOffset() const
 {
+    return qMax(0, m_partButtons.size() - kShown);
+}
+
+void Window_SubjectSelect::slideTo(int offset)
+{
+    m_offset = offset;
     const int slot = int(m_gap) + m_btnWidth;
     for (int i = 0; i < m_partButtons.size(); ++i) {
         QPushButton *button = m_partButtons.at(i);
@@ -160,10 +194,62 @@ void Window_SubjectSelect::slideRow(int direction)
         animation->setDuration(kSlideMs);
         const QRect from = button->geometry();
         animation->setStartValue(from);
-        animation->setEndValue(from.translated(direction * slot, 0));
+        animation->setEndValue(QRect(QPoint((i - m_offset) * slot, 0), from.size()));
         m_slides[i] = animation;
         animation->start(QAbstractAnimation::DeleteWhenStopped);
     }
+}
+
+void Window_SubjectSelect::closeEvent(QCloseEvent *event)
+{
+    // Closed by the window manager: back home, as the back button goes.
+    event->ignore();
+    on_btn_back_clicked();
+}
+
+void Window_SubjectSelect::focusCard(int index)
+{
+    if (index < 0 || index >= m_partButtons.size())
+        return;
+    // The focused card is always one of those shown.
+    if (index < m_offset)
+        slideTo(index);
+    else if (index >= m_offset + kShown)
+        slideTo(index - kShown + 1);
+    if (!m_partButtons.at(index)->hasFocus())
+        m_partButtons.at(index)->setFocus(Qt::TabFocusReason);
+}
+
+void Window_SubjectSelect::keyPressEvent(QKeyEvent *event)
+{
+    const int focused = m_partButtons.indexOf(qobject_cast<QPushButton *>(focusWidget()));
+    switch (event->key()) {
+    case Qt::Key_Left:
+        focusCard(focused < 0 ? 0 : focused - 1);
+        break;
+    case Qt::Key_Right:
+        focusCard(focused < 0 ? 0 : focused + 1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (focused >= 0)
+            m_partButtons.at(focused)->click();
+        break;
+    case Qt::Key_Escape:
+        on_btn_back_clicked();
+        break;
+    default:
+        QMainWindow::keyPressEvent(event);
+        break;
+    }
+}
+
+void Window_SubjectSelect::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_partButtons.isEmpty()
+        && !m_partButtons.contains(qobject_cast<QPushButton *>(focusWidget())))
+        focusCard(m_offset);
 }
 
 void Window_SubjectSelect::paintEvent(QPaintEvent *event)

@@ -11,7 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+class QKeyEvent;
 class QLabel;
+class QShowEvent;
 class QPropertyAnimation;
 class QPushButton;
 
@@ -40,11 +42,17 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     Q_DISABLE_COPY(Window_SubjectSelect)
 
-    void slideRow(int direction);
+    // Slides the row so that the card at offset is the first one shown.
+    void slideTo(int offset);
+    int lastOffset() const;
+    void focusCard(int index);
 
     QScopedPointer<Ui::SubjectSelect> ui;
     clickTime *m_clickGuard = nullptr;
@@ -58,4 +66,5 @@ private:
     quint8 m_gap = 0;
     QLabel *m_title = nullptr;
     QList<QPointer<QPropertyAnimation>> m_slides;
+    int m_offset = 0; // cards slid out to the left
 };

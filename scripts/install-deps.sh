@@ -17,7 +17,8 @@ packages=(
     qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5sql5-sqlite
     qttools5-dev qttools5-dev-tools
     libargon2-dev
-    xvfb xauth x11-utils xdotool imagemagick
+    # The keyboard road runs under a real window manager.
+    xvfb xauth x11-utils xdotool imagemagick openbox
     # The progress page test renders it in a real browser.
     chromium
     unzip python3 psmisc openssl

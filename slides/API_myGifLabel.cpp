@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMovie>
+#include <QPushButton>
 
 API_GifLabel::API_GifLabel(const QString &path, QWidget *parent) : QLabel(parent)
 {
@@ -11,6 +12,16 @@ API_GifLabel::API_GifLabel(const QString &path, QWidget *parent) : QLabel(parent
     setStyleSheet(QStringLiteral("background-color:#1d1d1d;"));
     setAlignment(Qt::AlignCenter);
     setFocusPolicy(Qt::StrongFocus);
+
+    // Any tap ends it; the back button shows a touch screen's child so.
+    auto *back = new QPushButton(this);
+    back->setObjectName(QStringLiteral("btn_back"));
+    m_api.btnStyleSheet(back, 30, 30, QStringLiteral(":/UI/select/back.png"),
+                        QStringLiteral(":/UI/select/back_hover.png"),
+                        QStringLiteral(":/UI/select/back.png"));
+    back->setFixedSize(back->size().expandedTo(QSize(48, 48)));
+    back->setAccessibleName(tr("Back"));
+    connect(back, &QPushButton::clicked, this, &API_GifLabel::dismiss);
 
     // The first frame tells the natural size of the animation.
     const QSize naturalSize = QImageReader(path).size();

@@ -1,4 +1,5 @@
 #include "slides/Learning_PowerPointMode.h"
+#include "app/FullScreen.h"
 
 #include "app/PageBackground.h"
 #include "app/TextFit.h"
@@ -151,18 +152,25 @@ void PowerPointMode::applyStyles()
     struct Control {
         QPushButton *button;
         const char *picture;
+        const char *name; // for a screen reader
     };
-    const Control controls[] = {{ui->btn_first, "btn_frist"}, {ui->btn_last, "btn_last"},
-                                {ui->btn_next, "btn_next"}, {ui->btn_end, "btn_end"},
-                                {ui->btn_PPTFUllscreen, "btn_fullscreen"}};
+    const Control controls[] = {
+        {ui->btn_first, "btn_frist", QT_TR_NOOP("First slide")},
+        {ui->btn_last, "btn_last", QT_TR_NOOP("Previous slide")},
+        {ui->btn_next, "btn_next", QT_TR_NOOP("Next slide")},
+        {ui->btn_end, "btn_end", QT_TR_NOOP("Last slide")},
+        {ui->btn_PPTFUllscreen, "btn_fullscreen", QT_TR_NOOP("Full screen")}};
     for (const Control &control : controls) {
         const QString normal = QStringLiteral(":/UI/learning/%1.png").arg(QLatin1String(control.picture));
         const QString hover = QStringLiteral(":/UI/learning/%1_hover.png").arg(QLatin1String(control.picture));
         m_api.btnStyleSheet(control.button, 0, 0, normal, hover, normal);
+        control.button->setAccessibleName(tr(control.name));
     }
+    ui->btn_back->setAccessibleName(tr("Back"));
     const QString play = QStringLiteral(":/UI/learning/btn_play.png");
     m_api.btnStyleSheet(m_playButton, 0, 0, play, QStringLiteral(":/UI/learning/btn_play_hover.png"),
                         play);
+    m_playButton->setAccessibleName(tr("Play"));
     const QRect box = scaled(kAnimationBox);
     m_playButton->move(box.x() + (box.width() - m_playButton->width()) / 2,
                        box.bottom() + 1 + int(20 * m_slideScale));
@@ -299,7 +307,7 @@ void PowerPointMode::on_btn_PPTFUllscreen_clicked()
     auto *view = new Frame_PPTFullScreen(m_slideDirectory, m_currentIndex, nullptr);
     connect(view, &Frame_PPTFullScreen::signal_close, this,
             &PowerPointMode::slot_closeFullscreenWindow);
-    view->showFullScreen();
+    FullScreen::show(view);
     API_MyAPI::msleep(100);
     hide();
 }
@@ -307,7 +315,7 @@ void PowerPointMode::on_btn_PPTFUllscreen_clicked()
 void PowerPointMode::on_btn_playGif_clicked()
 {
     auto *label = new API_GifLabel(m_partnerPath, nullptr);
-    label->showFullScreen();
+    FullScreen::show(label);
 }
 
 void PowerPointMode::slot_closeFullscreenWindow(int currentPicNum)
@@ -342,6 +350,14 @@ void PowerPointMode::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Right:
         onlyShift ? on_btn_end_clicked() : on_btn_next_clicked();
+        break;
+    case Qt::Key_Escape:
+        on_btn_back_clicked();
+        break;
+    case Qt::Key_F:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        on_btn_PPTFUllscreen_clicked();
         break;
     default:
         QMainWindow::keyPressEvent(event);

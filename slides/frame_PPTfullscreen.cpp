@@ -2,6 +2,8 @@
 
 #include "ui_frame_PPTfullscreen.h"
 
+#include "app/API_MyDataPool.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -43,7 +45,7 @@ Frame_PPTFullScreen::Frame_PPTFullScreen(const QString &slideDirectory, int inde
       m_currentIndex(index)
 {
     // The play button exists before the form connects slots by name.
-    m_playButton = new QPushButton(tr("播放"), this);
+    m_playButton = new QPushButton(tr("Play"), this);
     m_playButton->setObjectName(QStringLiteral("btn_playGif"));
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground, true);
@@ -53,8 +55,12 @@ Frame_PPTFullScreen::Frame_PPTFullScreen(const QString &slideDirectory, int inde
 
     m_playButton->setStyleSheet(QString::fromLatin1(kPlayStyle));
     m_playButton->setFocusPolicy(Qt::NoFocus);
+    m_playButton->setFont(QFont(API_MyDataPool::g_fontName));
     m_playButton->adjustSize();
+    m_playButton->setFixedSize(m_playButton->size().expandedTo(
+        QSize(2 * API_MyAPI::kTouchMinimum, API_MyAPI::kTouchMinimum)));
     m_playButton->hide();
+    setUpControls();
 
     if (!QFileInfo(m_slideDirectory).isDir())
         return;
@@ -70,6 +76,7 @@ Frame_PPTFullScreen::Frame_PPTFullScreen(const QString &slideDirectory, int inde
     showSlide();
     if (partnerExists())
         setUpAnimation();
+    raiseControls();
 }
 
 Frame_PPTFullScreen::~Frame_PPTFullScreen() = default;
@@ -92,6 +99,46 @@ void Frame_PPTFullScreen::showSlide()
     m_partnerPath = partner.isEmpty() ? QString() : m_slideDirectory + partner;
     ui->label_pic->setPixmap(QPixmap(m_api.DocDecrypt(m_slidePath)));
     ui->label_pic->setGeometry(onScreen(kEnlargedBox));
+}
+
+void Frame_PPTFullScreen::setUpControls()
+{
+    const struct {
+        QPushButton *button;
+        const char *normal;
+        const char *hover;
+        const char *name;
+        int x;
+        int y;
+    } controls[] = {
+        {ui->btn_close, ":/UI/select/back.png", ":/UI/select/back_hover.png",
+         QT_TR_NOOP("Back"), 30, 30},
+        {ui->btn_last, ":/UI/learning/btn_last.png", ":/UI/learning/btn_last_hover.png",
+         QT_TR_NOOP("Previous slide"), 30, 516},
+        {ui->btn_next, ":/UI/learning/btn_next.png", ":/UI/learning/btn_next_hover.png",
+         QT_TR_NOOP("Next slide"), 1842, 516},
+    };
+    // Larger than on the slide window: on a touch screen these are the only way.
+    const int side = qMax(48, int(48.0f * m_api.fx));
+    for (const auto &c : controls) {
+        m_api.btnStyleSheet(c.button, 0, 0, QString::fromLatin1(c.normal),
+                            QString::fromLatin1(c.hover), QString::fromLatin1(c.normal));
+        c.button->setFixedSize(side, side);
+        const QPoint at = onScreen(QRect(c.x, c.y, 0, 0)).topLeft();
+        c.button->move(qMin(at.x(), int(float(Design::kWidth) * m_api.fx) - side - 4),
+                       qMin(at.y(), int(float(Design::kHeight) * m_api.fy) - side - 4));
+        c.button->setAccessibleName(tr(c.name));
+        c.button->show();
+    }
+    raiseControls();
+}
+
+void Frame_PPTFullScreen::raiseControls()
+{
+    ui->btn_last->setEnabled(m_currentIndex > 0);
+    ui->btn_next->setEnabled(m_currentIndex < m_slideList.size() - 1);
+    for (QPushButton *b : {ui->btn_close, ui->btn_last, ui->btn_next})
+        b->raise();
 }
 
 void Frame_PPTFullScreen::setUpAnimation()
@@ -132,6 +179,7 @@ void Frame_PPTFullScreen::on_btn_last_clicked()
         m_playButton->hide();
         ui->label_gif->hide();
     }
+    raiseControls();
 }
 
 void Frame_PPTFullScreen::on_btn_next_clicked()
@@ -149,6 +197,7 @@ void Frame_PPTFullScreen::on_btn_next_clicked()
         m_playButton->hide();
         ui->label_gif->hide();
     }
+    raiseControls();
 }
 
 void Frame_PPTFullScreen::on_btn_playGif_clicked()
@@ -167,6 +216,7 @@ void Frame_PPTFullScreen::shrink()
     ui->label_gif->setGeometry(onScreen(kNormalBox));
     if (m_movie)
         m_movie->setScaledSize(onScreen(kNormalMovie));
+    raiseControls();
 }
 
 void Frame_PPTFullScreen::on_btn_close_clicked()

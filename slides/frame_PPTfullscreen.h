@@ -46,6 +46,9 @@ private:
     void setUpAnimation();
     void dropAnimation();
     void shrink();
+    // The back, previous and next buttons a tap reaches, over the slide.
+    void setUpControls();
+    void raiseControls();
     bool partnerExists() const;
     QRect onScreen(const QRect &design) const;
     QSize onScreen(const QSize &design) const;

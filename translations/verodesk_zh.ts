@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>API_GifLabel</name>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+</context>
+<context>
     <name>APPButton</name>
     <message>
         <source>Terminal</source>
@@ -43,8 +50,12 @@
         <translation>气泡</translation>
     </message>
     <message>
-        <source>双击查看大图</source>
-        <translation>双击看大图</translation>
+        <source>Review Quiz</source>
+        <translation>复习测验</translation>
+    </message>
+    <message>
+        <source>Double-click to see the large picture</source>
+        <translation>双击查看大图</translation>
     </message>
 </context>
 <context>
@@ -77,6 +88,10 @@
         <source>Progress will be lost！Please confirm whether to proceed？</source>
         <translation>这样会丢掉学习进度哦！真的要继续吗？</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
 </context>
 <context>
     <name>ClassList</name>
@@ -91,6 +106,10 @@
     <message>
         <source>Enter</source>
         <translation>开始学</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
     </message>
 </context>
 <context>
@@ -109,8 +128,20 @@ Environment:
 <context>
     <name>Frame_PPTFullScreen</name>
     <message>
-        <source>播放</source>
+        <source>Play</source>
         <translation>播放</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Previous slide</source>
+        <translation>上一张</translation>
+    </message>
+    <message>
+        <source>Next slide</source>
+        <translation>下一张</translation>
     </message>
 </context>
 <context>
@@ -184,6 +215,22 @@ Environment:
     <message>
         <source>Whether to close the Verodesk?</source>
         <translation>要关掉 Verodesk 吗？</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>账户</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <translation>桌面</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Power off</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -261,10 +308,6 @@ Environment:
         <translation>出错了</translation>
     </message>
     <message>
-        <source>数据库创建用户失败！</source>
-        <translation>数据库创建用户失败！</translation>
-    </message>
-    <message>
         <source>Registered Successfully</source>
         <translation>注册成功啦！</translation>
     </message>
@@ -272,12 +315,24 @@ Environment:
         <source>Please enter the answer</source>
         <translation>请输入答案</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Could not create the user in the database!</source>
+        <translation>数据库创建用户失败！</translation>
+    </message>
 </context>
 <context>
     <name>NoviceTutorial</name>
     <message>
         <source>MainWindow</source>
         <translation>新手教程</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>跳过</translation>
     </message>
 </context>
 <context>
@@ -329,6 +384,34 @@ Environment:
         <source>末页</source>
         <translation>末页</translation>
     </message>
+    <message>
+        <source>First slide</source>
+        <translation>第一张</translation>
+    </message>
+    <message>
+        <source>Previous slide</source>
+        <translation>上一张</translation>
+    </message>
+    <message>
+        <source>Next slide</source>
+        <translation>下一张</translation>
+    </message>
+    <message>
+        <source>Last slide</source>
+        <translation>最后一张</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
 </context>
 <context>
     <name>QAWindow</name>
@@ -355,6 +438,10 @@ Environment:
     <message>
         <source>Correct Answer: %1</source>
         <translation>正确答案是：%1</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
     </message>
 </context>
 <context>
@@ -438,6 +525,29 @@ Environment:
     <message>
         <source>Reset Successfully</source>
         <translation>密码改好啦！</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+</context>
+<context>
+    <name>Window_SubjectSelect</name>
+    <message>
+        <source>Previous parts</source>
+        <translation>上一组</translation>
+    </message>
+    <message>
+        <source>Next parts</source>
+        <translation>下一组</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,8 @@
 #include "AccountFixture.h"
 #include "TestSupport.h"
 
+#include "app/FocusRing.h"
+
 #include "accounts/User_LoginNew.h"
 #include "accounts/User_ResetPasswd.h"
 #include "app/MessageBox.h"
@@ -47,6 +49,7 @@ private slots:
     void closeDuringAWaitGoesOnceItEnds();
     void resetLinkWithEmptyNameOpensNothing();
     void quotesRegisterLogInAndReset();
+    void everythingByKeys();
 
 private:
     template<typename T = QLineEdit>
@@ -337,7 +340,7 @@ void TestLoginNew::failedInsertShowsError()
     QCOMPARE(MessageBox::count(), 1);
     QCOMPARE(MessageBox::plannedAnswers(), 0);
     QCOMPARE(MessageBox::lastTitle(), QStringLiteral("Error"));
-    QCOMPARE(MessageBox::lastText(), QStringLiteral("数据库创建用户失败！"));
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("Could not create the user in the database!"));
     QCOMPARE(MessageBox::lastIcon(), QMessageBox::Critical);
     QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 1);
     QCOMPARE(child("new_username")->text(), QStringLiteral("erin"));
@@ -357,13 +360,20 @@ void TestLoginNew::promptQuestionDisablesAnswer()
     QCOMPARE(question->itemText(0), QStringLiteral("Please select the question..."));
     QCOMPARE(question->itemText(2), kFood);
 
+    const QColor prompt = question->palette().color(QPalette::Text);
     question->setCurrentIndex(2);
     QVERIFY(answer->isEnabled());
     QCOMPARE(answer->placeholderText(), QStringLiteral("Please enter the answer"));
+    // The chosen question reads as text, no longer in the prompt's grey.
+    question->ensurePolished();
+    QCOMPARE(prompt, QColor(0x88, 0x88, 0x88));
+    QCOMPARE(question->palette().color(QPalette::Text), QColor(51, 51, 51));
     QTest::keyClicks(answer, QStringLiteral("Pasta"));
     question->setCurrentIndex(0);
     QCOMPARE(answer->text(), QString());
     QVERIFY(!answer->isEnabled());
+    question->ensurePolished();
+    QCOMPARE(question->palette().color(QPalette::Text), prompt);
     QCOMPARE(answer->placeholderText(), QStringLiteral("Please select the question"));
 }
 
@@ -490,6 +500,49 @@ void TestLoginNew::quotesRegisterLogInAndReset()
     QCOMPARE(success.count(), 1);
     QCOMPARE(API_MyDataPool::user_name_G, stored);
     QCOMPARE(API_MySQLite::displayForm(API_MyDataPool::user_name_G), name);
+}
+
+void TestLoginNew::everythingByKeys()
+{
+    addAccount(QStringLiteral("kim"), QStringLiteral("pw1"), QStringLiteral("blue"));
+    m_panel->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_panel));
+    const auto focused = [] { return QApplication::focusWidget(); };
+    // The name field first; a wrong password leaves its red notice.
+    QTRY_COMPARE(focused(), static_cast<QWidget *>(child("username")));
+    QTest::keyClicks(focused(), QStringLiteral("kim"));
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), static_cast<QWidget *>(child("password")));
+    QTest::keyClicks(focused(), QStringLiteral("nope"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCOMPARE(child("password")->placeholderText(), QStringLiteral("Password Error"));
+
+    // Tab reaches the link; Return opens the reset window, Escape leaves it.
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), static_cast<QWidget *>(child<QLabel>("label_resetPassword")));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QPointer<User_ResetPasswd> reset = m_panel->findChild<User_ResetPasswd *>();
+    QVERIFY(reset && reset->isVisible());
+    QTRY_COMPARE(focused(),
+                 static_cast<QWidget *>(reset->findChild<QLineEdit *>(QStringLiteral("lineEdit_answer"))));
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QTRY_VERIFY(!reset);
+    QVERIFY(m_panel->isVisible());
+    // The old notice is gone.
+    QCOMPARE(child("password")->placeholderText(), QStringLiteral("Please enter password"));
+
+    // Tab goes round to the Register tab; Return chooses it.
+    for (int i = 0; i < 8 && focused() != child<QPushButton>("btn_register"); ++i)
+        QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), static_cast<QWidget *>(child<QPushButton>("btn_register")));
+    QVERIFY(FocusRing::ringOf(child<QPushButton>("btn_register"))->isVisible());
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 1);
+    QCOMPARE(focused(), static_cast<QWidget *>(child("new_username")));
+
+    QSignalSpy cancel(m_panel.data(), &LoginNew::signal_login_cancel);
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QCOMPARE(cancel.count(), 1);
 }
 
 VERODESK_TEST_MAIN(TestLoginNew)

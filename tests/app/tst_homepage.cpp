@@ -7,6 +7,7 @@
 #include "app/Settings.h"
 #include "app/Version.h"
 #include "app/Window_Home.h"
+#include "app/FocusRing.h"
 #include "app/Window_NoviceTutorial.h"
 #include "course/Window_SubjectSelect.h"
 
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QAccessible>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -203,6 +205,22 @@ private slots:
                  (QStringList{QStringLiteral("Reset Password"), QStringLiteral("Exit")}));
         const QRect button = page.findChild<QPushButton *>(QStringLiteral("btn_account"))->geometry();
         QCOMPARE(page.accountMenuPosition(), button.bottomRight() + QPoint(1, 1));
+
+        // In the interface's family, each entry clear of the menu's right edge.
+        QMenu *menu = page.accountMenu();
+        QCOMPARE(menu->font().family(), API_MyDataPool::g_fontName);
+        menu->popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        for (QAction *action : menu->actions()) {
+            QFont itemFont = menu->font();
+            itemFont.setPointSize(12); // the style sheet's size
+            const QFontMetrics metrics(itemFont);
+            const QRect entry = menu->actionGeometry(action);
+            // 50 pixels of padding on the left, some on the right.
+            QVERIFY2(50 + metrics.horizontalAdvance(action->text()) + 10 <= entry.width(),
+                     qPrintable(action->text() + QStringLiteral(" in %1").arg(entry.width())));
+        }
+        menu->hide();
     }
 
     void loginShowsNameAndExitLogsOut()
@@ -359,6 +377,75 @@ private slots:
         QCOMPARE(MessageBox::lastText(), QStringLiteral("Whether to close the Verodesk?"));
         QVERIFY(page.isVisible());
         QVERIFY(page.isReady());
+    }
+
+    void onlyThePowerQuestionEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("closed by the window manager") << "close";
+        QTest::newRow("tray Exit") << "tray";
+    }
+
+    void onlyThePowerQuestionEndsTheProgram()
+    {
+        QFETCH(QString, how);
+        HomePage page;
+        showAndSettle(page);
+        // A lesson window closed while every other window is hidden must not end it.
+        QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
+        MessageBox::reset();
+        MessageBox::setNextAnswer(QMessageBox::No);
+        if (how == QLatin1String("close"))
+            QVERIFY(!page.close());
+        else
+            page.trayMenu()->actions().at(2)->trigger();
+        QCOMPARE(MessageBox::count(), 1);
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("Whether to close the Verodesk?"));
+        QVERIFY(page.isVisible());
+
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        if (how == QLatin1String("close"))
+            page.close();
+        else
+            page.trayMenu()->actions().at(2)->trigger();
+        QCOMPARE(MessageBox::count(), 2);
+        QVERIFY(!page.isVisible());
+    }
+
+    void pictureButtonsAreNamed_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("desktop") << "btn_desktop" << "Desktop";
+        QTest::newRow("account") << "btn_account" << "Account";
+        QTest::newRow("update") << "btn_update" << "Update";
+        QTest::newRow("power") << "btn_poweroff" << "Power off";
+        QTest::newRow("Python tile") << "btn_python" << "Python Lessons";
+        QTest::newRow("Quorvale tile") << "btn_quorvale" << "Quorvale Lessons";
+    }
+
+    void pictureButtonsAreNamed()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, name);
+        HomePage page;
+        showAndSettle(page);
+        auto *button = page.findChild<QPushButton *>(object);
+        QVERIFY(button);
+        QAccessibleInterface *said = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(said);
+        QCOMPARE(said->text(QAccessible::Name), name);
+        QCOMPARE(said->role(), QAccessible::Button);
+        // Reached with Tab, and the focus shows.
+        QCOMPARE(button->focusPolicy(), Qt::TabFocus);
+        button->setFocus();
+        QVERIFY(FocusRing::ringOf(button)->isVisible());
+        // Every launcher entry says the program it starts.
+        const QList<APPButton *> entries = page.findChildren<APPButton *>();
+        QVERIFY(!entries.isEmpty());
+        for (APPButton *entry : entries)
+            QCOMPARE(QAccessible::queryAccessibleInterface(entry)->text(QAccessible::Name),
+                     entry->name());
     }
 
     void desktopButtonHidesPage()

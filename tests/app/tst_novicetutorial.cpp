@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QPointer>
+#include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -53,6 +54,10 @@ private slots:
     void picturesInCaseFreeNameOrder();
     void clickingThroughMarksTheAccountOnce();
     void rightClicksDoNotAdvance();
+    void keysAdvance_data();
+    void keysAdvance();
+    void leavingEarly_data();
+    void leavingEarly();
     void showsEveryPictureOfALargeFolder();
     void noPictureIsNotOffered();
 
@@ -194,6 +199,64 @@ void TestNoviceTutorial::rightClicksDoNotAdvance()
     click(Qt::RightButton);
     QCOMPARE(closed.count(), 0);
     QCOMPARE(firstLogin(), 1);
+}
+
+void TestNoviceTutorial::keysAdvance_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Right") << int(Qt::Key_Right);
+}
+
+void TestNoviceTutorial::keysAdvance()
+{
+    QFETCH(int, key);
+    addFiles({"1.png", "2.png"});
+    open();
+    QSignalSpy closed(m_tutorial.data(), &NoviceTutorial::signal_close);
+    QTest::keyClick(m_tutorial, Qt::Key(key));
+    QCOMPARE(shown(), styleFor(QStringLiteral("2.png")));
+    QTest::keyClick(m_tutorial, Qt::Key_Left); // no key goes back
+    QCOMPARE(shown(), styleFor(QStringLiteral("2.png")));
+    QTest::keyClick(m_tutorial, Qt::Key(key));
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(firstLogin(), 0);
+}
+
+void TestNoviceTutorial::leavingEarly_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("skip button") << "skip";
+    QTest::newRow("closed by the window manager") << "close";
+}
+
+void TestNoviceTutorial::leavingEarly()
+{
+    QFETCH(QString, how);
+    addFiles({"1.png", "2.png", "3.png"});
+    open();
+    QSignalSpy closed(m_tutorial.data(), &NoviceTutorial::signal_close);
+    auto *skip = m_tutorial->findChild<QPushButton *>(QStringLiteral("btn_skip"));
+    QVERIFY(skip);
+    // A tap reaches it, in front of the picture.
+    QVERIFY(skip->isVisible());
+    QVERIFY(skip->width() >= 32 && skip->height() >= 32);
+    QCOMPARE(m_tutorial->childAt(skip->geometry().center()), skip);
+    QVERIFY(m_tutorial->rect().contains(skip->geometry()));
+    QVERIFY(!skip->accessibleName().isEmpty());
+
+    if (how == QLatin1String("escape"))
+        QTest::keyClick(m_tutorial, Qt::Key_Escape);
+    else if (how == QLatin1String("skip"))
+        QTest::mouseClick(skip, Qt::LeftButton);
+    else
+        m_tutorial->close();
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!m_tutorial->isVisible());
+    QCOMPARE(firstLogin(), 0); // not offered at the next login again
+    QTRY_VERIFY(!m_tutorial);
 }
 
 void TestNoviceTutorial::showsEveryPictureOfALargeFolder()

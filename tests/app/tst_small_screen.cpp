@@ -6,6 +6,8 @@
 #include "accounts/User_LoginNew.h"
 #include "accounts/User_ResetPasswd.h"
 #include "app/API_MyAPIs.h"
+#include "app/FullScreen.h"
+#include "app/MessageBox.h"
 #include "app/BundledFonts.h"
 #include "app/Settings.h"
 #include "app/Window_Home.h"
@@ -118,6 +120,12 @@ QStringList placementProblems(QWidget *window)
         const QRect ink = inkRect(w);
         if ((ink & clip).isEmpty())
             continue;
+        // A finger needs 32 pixels each way.
+        if (qobject_cast<QAbstractButton *>(w) && (w->width() < 32 || w->height() < 32))
+            problems << QStringLiteral("%1 %2 '%3': %4x%5, too small to tap")
+                            .arg(QLatin1String(w->metaObject()->className()), w->objectName(),
+                                 qobject_cast<QAbstractButton *>(w)->text())
+                            .arg(w->width()).arg(w->height());
         // Across, whole inside what clips it; up and down, a list may have
         // scrolled it partly out of view, but never off the screen.
         const bool across = ink.left() >= clip.left() && ink.right() <= clip.right();
@@ -251,6 +259,7 @@ private slots:
     void pictureBrowser();
     void slideWindow();
     void fullScreenView();
+    void fullScreenWithoutWindowManager();
 
 private:
     void setProgress(const QString &table, const QString &className, int status, int page);
@@ -336,6 +345,7 @@ void TestSmallScreen::accountAndHomeWindows()
                                 QStringLiteral("It's about to clear the current content and move on "
                                                "to the next lesson, Whether or not to continue?"),
                                 QMessageBox::Yes | QMessageBox::No);
+    MessageBox::prepare(*box);
     windows << box;
     for (QWidget *window : qAsConst(windows)) {
         showAndWait(window, qobject_cast<NoviceTutorial *>(window) != nullptr);
@@ -479,7 +489,11 @@ void TestSmallScreen::classListTitlesAndMarks()
         if (!mark->isVisibleTo(entry))
             continue;
         // Big enough to see, the finished one bigger, and clear of the texts.
-        const int least = expected[entry->index()] == catalog::Progress::Finished ? 30 : 24;
+        // The started one as large as the finished picture scaled, at least.
+        const API_MyAPI api;
+        const int least = expected[entry->index()] == catalog::Progress::Finished
+                              ? 30
+                              : qMax(24, int(40 * qMin(api.fx, api.fy)));
         QVERIFY2(mark->width() >= least && mark->height() >= least,
                  qPrintable(QStringLiteral("%1x%2").arg(mark->width()).arg(mark->height())));
         QVERIFY2(entry->rect().contains(mark->geometry()),
@@ -561,7 +575,9 @@ void TestSmallScreen::bubbleStream()
         QVERIFY(bubble->contentWidget());
         const QRect content = bubble->contentWidget()->geometry();
         // The white bubble's margin scales with the content.
-        const int pad = int(10.0f * API_MyAPI().fx);
+        API_MyAPI lesson;
+        lesson.useLessonScale();
+        const int pad = int(10.0f * lesson.fx);
         const int right = bubble->mapTo(list->viewport(), content.topRight()).x() + pad;
         QVERIFY2(right < streamRight, qPrintable(QStringLiteral("%1 ends at %2 of %3")
                                                       .arg(bubble->itemText().left(20))
@@ -665,6 +681,16 @@ void TestSmallScreen::fullScreenView()
     auto *box = view->findChild<QLabel *>(QStringLiteral("label_gif"));
     QVERIFY(box->isVisibleTo(view));
     delete guard.data();
+}
+
+void TestSmallScreen::fullScreenWithoutWindowManager()
+{
+    // No window manager runs here: the request alone would keep 640 x 400.
+    QWidget window;
+    window.resize(640, 400);
+    FullScreen::show(&window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.geometry(), screenRect());
 }
 
 VERODESK_TEST_MAIN(TestSmallScreen)

@@ -405,8 +405,9 @@ void TestTranslation::englishCourseKeepsEnglishTexts()
     QVERIFY(!Translation::isChinese());
     QWidget *w = openWindow(window);
     QVERIFY(w);
-    // Only the few texts that are Chinese in the sources themselves.
-    const QStringList chineseSources = {QStringLiteral("忘记密码"), QStringLiteral("双击查看大图")};
+    // Only the reset window's title, which no window shows (it is a panel
+    // inside the home page), is Chinese in the sources.
+    const QStringList chineseSources = {QStringLiteral("忘记密码")};
     QStringList translated;
     for (const auto &t : interfaceTexts(w)) {
         if (hasChinese(t.second) && !chineseSources.contains(t.second))

@@ -47,7 +47,9 @@ int screenWidth()
 // content starts at 1920 x 1080, and everything scales with the bubble's width.
 int scaled(int design)
 {
-    return int(float(design) * API_MyAPI().fx);
+    API_MyAPI api;
+    api.useLessonScale();
+    return int(float(design) * api.fx);
 }
 
 QPoint contentOrigin()
@@ -162,10 +164,11 @@ void TestBubble::pictureSize_data()
     QTest::addColumn<QSize>("at1920");
     QTest::addColumn<QSize>("at1280");
 
-    QTest::newRow("wide") << "wide.png" << QSize(580, 290) << QSize(386, 193);
-    QTest::newRow("small keeps its size") << "small.png" << QSize(400, 300) << QSize(386, 289);
-    QTest::newRow("as wide as the limit") << "limit.png" << QSize(580, 100) << QSize(386, 66);
-    QTest::newRow("one pixel narrower") << "under.png" << QSize(579, 200) << QSize(386, 133);
+    // At 1280 the lesson keeps 600 of its 750 design units: the limit is 464.
+    QTest::newRow("wide") << "wide.png" << QSize(580, 290) << QSize(464, 232);
+    QTest::newRow("small keeps its size") << "small.png" << QSize(400, 300) << QSize(400, 300);
+    QTest::newRow("as wide as the limit") << "limit.png" << QSize(580, 100) << QSize(464, 80);
+    QTest::newRow("one pixel narrower") << "under.png" << QSize(579, 200) << QSize(464, 160);
     QTest::newRow("missing") << "none.png" << QSize(0, 0) << QSize(0, 0);
     QTest::newRow("leaves its folder") << "../outside.png" << QSize(0, 0) << QSize(0, 0);
 }
@@ -179,7 +182,7 @@ void TestBubble::pictureSize()
     if (screenWidth() != 1920 && screenWidth() != 1280)
         QSKIP("needs a screen 1920 or 1280 pixels wide");
     const QSize expected = screenWidth() == 1920 ? at1920 : at1280;
-    QCOMPARE(PicBubble::maximumWidthFor(screenWidth()), screenWidth() == 1920 ? 580 : 386);
+    QCOMPARE(PicBubble::maximumWidthFor(screenWidth()), screenWidth() == 1920 ? 580 : 464);
 
     Bubble *bubble = make(QStringLiteral("<*picture\r\n") + name);
     QCOMPARE(bubble->kind(), BubbleKind::Picture);
@@ -188,7 +191,7 @@ void TestBubble::pictureSize()
     QCOMPARE(bubble->picture()->pos(), contentOrigin());
     QCOMPARE(bubble->contentRect(), QRect(contentOrigin(), expected));
     QCOMPARE(bubble->height(), expected.height() + besideContent());
-    QCOMPARE(bubble->picture()->toolTip(), QStringLiteral("双击查看大图"));
+    QCOMPARE(bubble->picture()->toolTip(), QStringLiteral("Double-click to see the large picture"));
     QVERIFY(!bubble->overlayButton()->isVisible());
 }
 
@@ -220,7 +223,8 @@ void TestBubble::avatarAndEmptyKinds()
 
 void TestBubble::textBubble()
 {
-    const API_MyAPI api;
+    API_MyAPI api;
+    api.useLessonScale();
     Bubble *bubble = make(LessonFixture::textItem("Hello\r\nWorld"));
     QCOMPARE(bubble->kind(), BubbleKind::Text);
     auto *edit = qobject_cast<QTextEdit *>(bubble->contentWidget());
@@ -241,7 +245,8 @@ void TestBubble::textBubblePictures_data()
     QTest::addColumn<bool>("narrowedAt1280");
     QTest::newRow("wider than the bubble")
         << "A wide one:<br><img src=\"wide.png\">" << QSize(1000, 500) << true << true;
-    QTest::newRow("fits at 1920 only") << "<img src=\"small.png\">" << QSize(400, 300) << false << true;
+    QTest::newRow("fits at 1920 only")
+        << "<img src=\"small.png\" width=\"500\" height=\"375\">" << QSize(500, 375) << false << true;
     QTest::newRow("width attribute that fits")
         << "<img src=\"wide.png\" width=\"300\">" << QSize(300, 150) << false << false;
     QTest::newRow("height attribute too wide")
@@ -382,6 +387,10 @@ void TestBubble::reviewButtonReopensQuiz()
     QCOMPARE(bubble->kind(), BubbleKind::Quiz);
     QPushButton *review = bubble->reviewButton();
     QVERIFY(review);
+    // Its label is text, translated with the interface, and fits right of the icon.
+    QCOMPARE(review->text(), QStringLiteral("Review Quiz"));
+    QVERIFY(QFontMetrics(review->font()).horizontalAdvance(review->text())
+            <= review->width() * 3 / 4);
     QCOMPARE(bubble->contentRect().height(), review->height() - scaled(10));
     QCOMPARE(bubble->height(), review->height() + besideContent());
 

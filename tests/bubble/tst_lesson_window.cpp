@@ -1,6 +1,8 @@
 #include "LessonFixture.h"
 #include "TestSupport.h"
 
+#include "app/FocusRing.h"
+
 #include "accounts/API_MySQLite.h"
 #include "app/API_MyDataPool.h"
 #include "app/MessageBox.h"
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QMouseEvent>
+#include <QAccessible>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -89,6 +92,8 @@ private slots:
     void closedByTheWindowSystem_data();
     void closedByTheWindowSystem();
     void dragMovesTheWindow();
+    void keysReveal_data();
+    void keysReveal();
 
 private:
     BubbleMode *open(const QString &className);
@@ -257,7 +262,10 @@ void TestLessonWindow::endOfClassQuestion()
     QListWidgetItem *heading = list(w)->item(0);
     QCOMPARE(heading->text(), QStringLiteral("Title"));
     QVERIFY(!list(w)->itemWidget(heading));
-    QCOMPARE(heading->font().pointSize(), 24);
+    // 24 points at the design size, scaled like the lesson on this screen.
+    API_MyAPI lesson;
+    lesson.useLessonScale();
+    QCOMPARE(heading->font().pointSizeF(), 24.0 * double(lesson.fx));
     QVERIFY(heading->font().bold());
 
     QTest::mouseClick(next(w), Qt::LeftButton);
@@ -571,7 +579,13 @@ void TestLessonWindow::closedByTheWindowSystem()
     QCOMPARE(MessageBox::lastText(),
              QStringLiteral("Progress will be lost！Please confirm whether to proceed？"));
     QCOMPARE(w->isVisible(), !confirm);
-    QCOMPARE(closed.count(), 0);
+    // Yes goes back to the class list as the back button does, without saving.
+    QCOMPARE(closed.count(), confirm ? 1 : 0);
+    if (confirm) {
+        QCOMPARE(closed.at(0).at(0).toBool(), false);
+        QPointer<BubbleMode> gone(w);
+        QTRY_VERIFY(!gone);
+    }
     QCOMPARE(stored("Short", 0), 0); // the last item was shown, yet nothing is stored
 }
 
@@ -593,6 +607,43 @@ void TestLessonWindow::dragMovesTheWindow()
     send(QEvent::MouseButtonRelease, press + QPoint(-40, 25), Qt::NoButton);
     send(QEvent::MouseMove, press + QPoint(-90, 60), Qt::NoButton);
     QCOMPARE(w->pos(), start + QPoint(-40, 25));
+}
+
+void TestLessonWindow::keysReveal_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Right") << int(Qt::Key_Right);
+}
+
+void TestLessonWindow::keysReveal()
+{
+    QFETCH(int, key);
+    setProgress("Twenty", 0, 0, 0);
+    BubbleMode *w = open("Twenty");
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    // At once, without a Tab first; Next shows that it has the focus.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(next(w)));
+    QVERIFY(FocusRing::ringOf(next(w))->isVisible());
+    for (int i = 1; i <= 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(w->currentIndex(), i);
+        QCOMPARE(list(w)->count(), i + 1);
+        // The text bubbles never take it.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(next(w)));
+    }
+    // A screen reader says both buttons.
+    QCOMPARE(QAccessible::queryAccessibleInterface(next(w))->text(QAccessible::Name),
+             QStringLiteral("Next"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(back(w))->text(QAccessible::Name),
+             QStringLiteral("Back"));
+    QTest::keyClick(w, Qt::Key(key)); // from the window itself as well
+    QCOMPARE(w->currentIndex(), 5);
+    QSignalSpy closed(w, &BubbleMode::signal_close);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(stored("Twenty", 1), 5);
 }
 
 VERODESK_TEST_MAIN(TestLessonWindow)

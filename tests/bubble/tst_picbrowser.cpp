@@ -3,12 +3,14 @@
 #include "bubble/Tool_PicBrowser.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QImage>
 #include <QLabel>
 #include <QMovie>
+#include <QScreen>
 
 namespace {
 
@@ -38,6 +40,7 @@ private slots:
 
     void wheelZoomsStillPicture();
     void gifInNameOpensAnimation();
+    void animationKeepsItsShape();
     void leaving_data();
     void leaving();
     void nameLeavingFolderShowsNothing();
@@ -106,6 +109,19 @@ void TestPicBrowser::gifInNameOpensAnimation()
     wheel(label, 120);
     wheel(view->viewport(), 120);
     QVERIFY(qFuzzyCompare(view->transform().m11(), 1.0));
+}
+
+void TestPicBrowser::animationKeepsItsShape()
+{
+    // 16:9 and larger than the window: shrunk in its own shape, on the screen.
+    QVERIFY(writePicture(m_classFolder + "/gif/gif_wide.png", QSize(1600, 900), Qt::green));
+    PicBrowser browser(m_classFolder, QStringLiteral("gif_wide.png"), &m_bubble);
+    const QSize shown = browser.size();
+    QVERIFY2(qAbs(shown.width() * 9 - shown.height() * 16) <= 16,
+             qPrintable(QStringLiteral("%1x%2").arg(shown.width()).arg(shown.height())));
+    QVERIFY(shown.width() <= 800);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(screen.contains(browser.geometry()));
 }
 
 void TestPicBrowser::leaving_data()

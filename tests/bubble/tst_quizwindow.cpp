@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "app/FocusRing.h"
+
 #include "app/API_MyAPIs.h"
 #include "bubble/Learning_QAWindow.h"
 
@@ -64,6 +66,7 @@ private slots:
     void submit_data();
     void submit();
     void escapeBeforeSubmitting();
+    void answeredByKeys();
     void title_data();
     void title();
     void animationNamedTwiceStartsOnce();
@@ -184,6 +187,31 @@ void TestQuizWindow::escapeBeforeSubmitting()
     QCOMPARE(closed.count(), 2);
     QCOMPARE(closed.at(1).at(0).toInt(), 1111);
     QVERIFY(window.isHidden());
+}
+
+void TestQuizWindow::answeredByKeys()
+{
+    QAWindow window(m_classFolder, converted(rawQuiz("_id@4_num@4", "Which one?")));
+    QSignalSpy submitted(&window, &QAWindow::signal_sumbit);
+    QSignalSpy closed(&window, &QAWindow::signal_close);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // The first option has the focus at once, and shows it.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(option(window, "A")));
+    QVERIFY(FocusRing::ringOf(option(window, "A"))->isVisible());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(option(window, "C")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(option(window, "C")->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(submitted.count(), 1);
+    QCOMPARE(submitButton(window)->text(), QStringLiteral("Continue"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(submitButton(window)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(closed.at(0).at(0).toInt(), 1110);
 }
 
 void TestQuizWindow::title_data()

@@ -120,7 +120,9 @@ private slots:
     void enterOpensSlideLesson();
     void unopenableClassShowsListAgain();
     void enterOpensBubbleLessonAndNextClasses();
+    void backRemovesOnlyTemporaryCopies_data();
     void backRemovesOnlyTemporaryCopies();
+    void keysSelectAndEnter();
     void linesLeavingTheCourseRootAreNotListed_data();
     void linesLeavingTheCourseRootAreNotListed();
 
@@ -400,8 +402,17 @@ void TestClassList::enterOpensBubbleLessonAndNextClasses()
     QVERIFY(list->isVisible());
 }
 
+void TestClassList::backRemovesOnlyTemporaryCopies_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("back button") << "button";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("closed by the window manager") << "close";
+}
+
 void TestClassList::backRemovesOnlyTemporaryCopies()
 {
+    QFETCH(QString, how);
     storeMode(QStringLiteral("Both"), 0);
     const QString temp = Settings::tempDir();
     const QStringList gone{".temp_Slide_one.png", ".temp_other", ".temp_"};
@@ -413,7 +424,12 @@ void TestClassList::backRemovesOnlyTemporaryCopies()
     m_page->hide();
     QPointer<ClassList> list = openList(QStringLiteral("Both"));
     QVERIFY(list);
-    QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("btn_back")), Qt::LeftButton);
+    if (how == QLatin1String("button"))
+        QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("btn_back")), Qt::LeftButton);
+    else if (how == QLatin1String("escape"))
+        QTest::keyClick(list, Qt::Key_Escape);
+    else
+        QVERIFY(!list->close()); // the list goes by itself, once
     QVERIFY(m_page->isVisible());
     QTRY_VERIFY(list.isNull());
 
@@ -424,6 +440,45 @@ void TestClassList::backRemovesOnlyTemporaryCopies()
     QVERIFY(QDir(temp + QStringLiteral(".temp_folder")).exists());
     for (const QString &name : kept)
         QFile::remove(temp + name);
+}
+
+void TestClassList::keysSelectAndEnter()
+{
+    storeMode(QStringLiteral("Both"), 1);
+    ClassList *list = openList(QStringLiteral("Both"));
+    QVERIFY(list);
+    auto *listWidget = list->findChild<QListWidget *>(QStringLiteral("listWidget"));
+    const auto buttonOf = [listWidget](int row) {
+        return listWidget->itemWidget(listWidget->item(row))
+            ->findChild<QPushButton *>(QStringLiteral("btn_enter"));
+    };
+    // The first class is shown selected from the start.
+    QCOMPARE(buttonOf(0)->styleSheet().contains(QLatin1String("itemBtn_pressed.png")), true);
+
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down); // past the last one: stays
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(list->currentClass(), QStringLiteral("Bubble_b"));
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(buttonOf(row)->styleSheet().contains(QLatin1String("itemBtn_pressed.png")),
+                 row == 1);
+
+    // Right and Left move the mode switch; Left again changes nothing.
+    QTest::keyClick(list, Qt::Key_Right);
+    QVERIFY(!list->bubbleModeShown());
+    QTest::keyClick(list, Qt::Key_Left);
+    QTest::keyClick(list, Qt::Key_Left);
+    QVERIFY(list->bubbleModeShown());
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentClass(), QStringLiteral("Bubble_b"));
+
+    QTest::keyClick(list, Qt::Key_Return);
+    const QList<BubbleMode *> windows = lessonWindows<BubbleMode>();
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(windows.first()->classFolder(),
+             partDir(QStringLiteral("Both")) + QStringLiteral("/Text/Bubble_b"));
+    QVERIFY(list->isHidden());
 }
 
 VERODESK_TEST_MAIN(TestClassList)

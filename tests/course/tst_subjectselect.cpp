@@ -3,6 +3,7 @@
 #include "accounts/API_MySQLite.h"
 #include "course/Window_ClassList.h"
 #include "course/Window_SubjectSelect.h"
+#include "app/FocusRing.h"
 
 #include <QDir>
 #include <QLabel>
@@ -19,10 +20,13 @@ private slots:
     void cleanup();
     void buttonRow_data();
     void buttonRow();
-    void arrowsSlideOneSlot();
+    void arrowsStopAtTheEnds_data();
+    void arrowsStopAtTheEnds();
+    void keysPickACard();
     void captionShowsSpacesAndPartKeepsName();
     void quickSecondPressOpensNothing();
     void listLeftWhileOpeningKeepsPage();
+    void backGoesHome_data();
     void backGoesHome();
     void missingCatalogueGivesEmptyPage();
     void partLinesLeavingTheirFolderAreLeftOut();
@@ -101,31 +105,64 @@ void TestSubjectSelect::buttonRow()
     QCOMPARE(!page.findChild<QPushButton *>(QStringLiteral("btn_right"))->isHidden(), arrows);
 }
 
-void TestSubjectSelect::arrowsSlideOneSlot()
+void TestSubjectSelect::arrowsStopAtTheEnds_data()
 {
-    writeCatalogue({"One", "Two", "Three", "Four"});
+    QTest::addColumn<int>("parts");
+    QTest::addColumn<QString>("presses"); // r = right arrow, l = left arrow
+    QTest::addColumn<int>("offset");      // cards slid out to the left
+    QTest::newRow("one slot right") << 4 << "r" << 1;
+    QTest::newRow("four: the second right stops") << 4 << "rr" << 1;
+    QTest::newRow("five: the fifth right stops") << 5 << "rrrrr" << 2;
+    QTest::newRow("and back") << 5 << "rrl" << 1;
+    QTest::newRow("left at the first card stops") << 4 << "lrll" << 0;
+}
+
+void TestSubjectSelect::arrowsStopAtTheEnds()
+{
+    QFETCH(int, parts);
+    QFETCH(QString, presses);
+    QFETCH(int, offset);
+    QStringList names;
+    for (int i = 0; i < parts; ++i)
+        names << QStringLiteral("Part%1").arg(i);
+    writeCatalogue(names);
     Window_SubjectSelect page(nullptr);
     page.showFullScreen();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     auto *right = page.findChild<QPushButton *>(QStringLiteral("btn_right"));
     auto *left = page.findChild<QPushButton *>(QStringLiteral("btn_left"));
 
-    QTest::mouseClick(right, Qt::LeftButton);
-    for (int i = 0; i < 4; ++i)
-        QTRY_COMPARE(button(page, i)->x(), i * 580 - 580);
-
-    // No bound: the row keeps going.
-    QTest::mouseClick(right, Qt::LeftButton);
-    for (int i = 0; i < 4; ++i)
-        QTRY_COMPARE(button(page, i)->x(), i * 580 - 1160);
-
-    QTest::mouseClick(left, Qt::LeftButton);
-    for (int i = 0; i < 4; ++i)
-        QTRY_COMPARE(button(page, i)->x(), i * 580 - 580);
-    QTest::mouseClick(left, Qt::LeftButton);
-    for (int i = 0; i < 4; ++i)
-        QTRY_COMPARE(button(page, i)->x(), i * 580);
+    for (const QChar press : presses)
+        QTest::mouseClick(press == QLatin1Char('r') ? right : left, Qt::LeftButton);
+    for (int i = 0; i < parts; ++i)
+        QTRY_COMPARE(button(page, i)->x(), (i - offset) * 580);
     QCOMPARE(button(page, 2)->y(), 0);
+}
+
+void TestSubjectSelect::keysPickACard()
+{
+    writeCatalogue({"One", "Two", "Three", "Four", "Five"});
+    Window_SubjectSelect page(nullptr);
+    page.showFullScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTRY_VERIFY(button(page, 0)->hasFocus());
+    QVERIFY(FocusRing::ringOf(button(page, 0))->isVisible());
+
+    // Right to the fourth card slides it into view; Tab to the fifth too.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&page, Qt::Key_Right);
+    QVERIFY(button(page, 3)->hasFocus());
+    QTRY_COMPARE(button(page, 3)->x(), 2 * 580);
+    QTest::keyClick(button(page, 3), Qt::Key_Tab);
+    QVERIFY(button(page, 4)->hasFocus());
+    QTRY_COMPARE(button(page, 4)->x(), 2 * 580);
+    QVERIFY(!FocusRing::ringOf(button(page, 3))->isVisible());
+
+    QSignalSpy clicked(button(page, 4), &QPushButton::clicked);
+    QTest::keyClick(button(page, 4), Qt::Key_Return);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(API_MyDataPool::current_part_name_G, QStringLiteral("Five"));
+    QTRY_VERIFY(!page.findChildren<ClassList *>().isEmpty());
 }
 
 void TestSubjectSelect::captionShowsSpacesAndPartKeepsName()
@@ -186,15 +223,29 @@ void TestSubjectSelect::listLeftWhileOpeningKeepsPage()
     QVERIFY(page->isVisible());
 }
 
+void TestSubjectSelect::backGoesHome_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("back button") << "button";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("closed by the window manager") << "close";
+}
+
 void TestSubjectSelect::backGoesHome()
 {
+    QFETCH(QString, how);
     writeCatalogue({"First"});
     m_home->hide();
     QPointer<Window_SubjectSelect> page = new Window_SubjectSelect(m_home);
     page->showFullScreen();
     QVERIFY(QTest::qWaitForWindowExposed(page));
 
-    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("btn_back")), Qt::LeftButton);
+    if (how == QLatin1String("button"))
+        QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("btn_back")), Qt::LeftButton);
+    else if (how == QLatin1String("escape"))
+        QTest::keyClick(page, Qt::Key_Escape);
+    else
+        page->close();
     QCOMPARE(API_MyDataPool::current_page, QStringLiteral("home"));
     QVERIFY(m_home->isVisible());
     QTRY_VERIFY(page.isNull());

@@ -28,8 +28,8 @@ constexpr QPoint accountMenuExit{273, 138};
 // The login panel is 560 x 630 pixels, centred on the screen.
 constexpr QSize loginPanelSize{560, 630};
 constexpr QPoint registerTab{421, 69};          // in the panel
-constexpr QPoint loginTabUnderline{158, 97};    // below "Login" when it is the mode
-constexpr QPoint registerTabUnderline{421, 97}; // below "Register"
+constexpr QPoint loginTabUnderline{158, 105};    // below "Login" when it is the mode
+constexpr QPoint registerTabUnderline{421, 105}; // below "Register"
 constexpr QPoint loginName{289, 132};
 constexpr QPoint loginPassword{289, 213};
 constexpr QPoint registerName{289, 140};

@@ -83,11 +83,14 @@ private slots:
     void stepBackToFirst_data();
     void stepBackToFirst();
     void closingStoresProgress();
+    void backReportsTwiceAndGoes_data();
     void backReportsTwiceAndGoes();
     void animationFollowsSlide();
     void slidesInNumericOrder();
+    void fullScreenReportsWhereItEnded_data();
     void fullScreenReportsWhereItEnded();
     void fullScreenEnlargedAnimation();
+    void fullScreenTapControls();
     void emptyClass();
     void storedPageBeyondTheEnd();
     void fullScreenWithoutSlides();
@@ -276,15 +279,26 @@ void TestSlides::closingStoresProgress()
     }
 }
 
+void TestSlides::backReportsTwiceAndGoes_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("back button") << false;
+    QTest::newRow("Escape") << true;
+}
+
 void TestSlides::backReportsTwiceAndGoes()
 {
+    QFETCH(bool, byEscape);
     setPage(QStringLiteral("Twelve"), 11, 0);
     QStringList list = slides(QStringLiteral("Twelve"));
     QPointer<PowerPointMode> window =
         new PowerPointMode(kSubject, kPart, QStringLiteral("Twelve"), list);
     QSignalSpy closed(window.data(), &PowerPointMode::signal_close);
     window->show();
-    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("btn_back")), Qt::LeftButton);
+    if (byEscape)
+        QTest::keyClick(window, Qt::Key_Escape);
+    else
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("btn_back")), Qt::LeftButton);
     QCOMPARE(closed.count(), 2);
     QCOMPARE(closed.at(0).at(0).toBool(), false);
     QCOMPARE(closed.at(1).at(0).toBool(), true);
@@ -329,14 +343,26 @@ void TestSlides::slidesInNumericOrder()
     }
 }
 
+void TestSlides::fullScreenReportsWhereItEnded_data()
+{
+    QTest::addColumn<bool>("byReturn");
+    QTest::newRow("button") << false;
+    QTest::newRow("Return") << true;
+}
+
 void TestSlides::fullScreenReportsWhereItEnded()
 {
+    QFETCH(bool, byReturn);
     setPage(QStringLiteral("Ten"), 2);
     QStringList list = slides(QStringLiteral("Ten"));
     PowerPointMode window(kSubject, kPart, QStringLiteral("Ten"), list);
     window.show();
-    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("btn_PPTFUllscreen")),
-                      Qt::LeftButton);
+    // Return opens it as the button does.
+    if (byReturn)
+        QTest::keyClick(&window, Qt::Key_Return);
+    else
+        QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("btn_PPTFUllscreen")),
+                          Qt::LeftButton);
     QVERIFY(window.isHidden());
     Frame_PPTFullScreen *view = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -389,6 +415,43 @@ void TestSlides::fullScreenEnlargedAnimation()
     QCOMPARE(box->movie()->state(), QMovie::Running);
 
     QTest::keyClick(view, Qt::Key_Escape);
+    QTRY_VERIFY(view.isNull());
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(closed.at(0).at(0).toInt(), 2);
+}
+
+void TestSlides::fullScreenTapControls()
+{
+    QPointer<Frame_PPTFullScreen> view = new Frame_PPTFullScreen(slideDir(QStringLiteral("Ten")), 0);
+    QSignalSpy closed(view.data(), &Frame_PPTFullScreen::signal_close);
+    view->setGeometry(0, 0, 1920, 1080);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    auto control = [&view](const char *name) {
+        return view->findChild<QPushButton *>(QLatin1String(name));
+    };
+    // Each one visible, a finger's size, on the screen and in front of the slide.
+    for (const char *name : {"btn_close", "btn_last", "btn_next"}) {
+        QPushButton *b = control(name);
+        QVERIFY2(b && b->isVisible(), name);
+        QVERIFY2(b->width() >= 32 && b->height() >= 32, name);
+        QVERIFY2(view->rect().contains(b->geometry()), name);
+        QVERIFY2(view->childAt(b->geometry().center()) == b, name);
+        QVERIFY2(!b->accessibleName().isEmpty(), name);
+    }
+    QVERIFY(!control("btn_last")->isEnabled()); // the first slide
+
+    QTest::mouseClick(control("btn_next"), Qt::LeftButton);
+    QTest::mouseClick(control("btn_next"), Qt::LeftButton);
+    QTest::mouseClick(control("btn_last"), Qt::LeftButton);
+    QCOMPARE(view->currentIndex(), 1);
+    // In front of the animation box too, on a slide that has one.
+    QTest::mouseClick(control("btn_next"), Qt::LeftButton);
+    QCOMPARE(view->currentIndex(), 2);
+    QVERIFY(view->findChild<QLabel *>(QStringLiteral("label_gif"))->isVisible());
+    QCOMPARE(view->childAt(control("btn_next")->geometry().center()), control("btn_next"));
+
+    QTest::mouseClick(control("btn_close"), Qt::LeftButton);
     QTRY_VERIFY(view.isNull());
     QCOMPARE(closed.count(), 1);
     QCOMPARE(closed.at(0).at(0).toInt(), 2);
@@ -468,14 +531,15 @@ void TestSlides::fullScreenWithoutSlides()
 
 void TestSlides::gifLabelClosesOnClickAndEscape_data()
 {
-    QTest::addColumn<bool>("byClick");
-    QTest::newRow("click") << true;
-    QTest::newRow("Escape") << false;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("click") << "click";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("back button") << "back";
 }
 
 void TestSlides::gifLabelClosesOnClickAndEscape()
 {
-    QFETCH(bool, byClick);
+    QFETCH(QString, how);
     QPointer<API_GifLabel> label = new API_GifLabel(slideDir(QStringLiteral("Ten"))
                                                     + QStringLiteral("幻灯片3.gif"));
     label->show();
@@ -483,10 +547,17 @@ void TestSlides::gifLabelClosesOnClickAndEscape()
     QTest::keyClick(label, Qt::Key_A);
     QTest::mouseClick(label, Qt::RightButton);
     QVERIFY(!label.isNull());
-    if (byClick)
+    // A visible way back, a finger's size.
+    auto *back = label->findChild<QPushButton *>(QStringLiteral("btn_back"));
+    QVERIFY(back && back->isVisible());
+    QVERIFY(back->width() >= 32 && back->height() >= 32);
+    QVERIFY(!back->accessibleName().isEmpty());
+    if (how == QLatin1String("click"))
         QTest::mouseClick(label, Qt::LeftButton);
-    else
+    else if (how == QLatin1String("escape"))
         QTest::keyClick(label, Qt::Key_Escape);
+    else
+        QTest::mouseClick(back, Qt::LeftButton);
     QTRY_VERIFY(label.isNull());
 }
 

@@ -223,9 +223,8 @@ QImage replayButton()
     p.setBrush(white(60));
     p.drawEllipse(QRectF(9, 9, 46, 46));
     glyph::refresh(p, QRectF(12, 12, 40, 40), Qt::white);
-    p.setFont(font(21, true));
-    p.setPen(Qt::white);
-    p.drawText(QRectF(60, 0, 170, 64), Qt::AlignCenter, QStringLiteral("Review Quiz"));
+    // The label is the button's own text, drawn by the program in the
+    // interface's language right of the icon (x 60 to 230).
     p.end();
     return img;
 }
