@@ -58,9 +58,18 @@ QRect screenRect()
     return QGuiApplication::primaryScreen()->geometry();
 }
 
+// Where a widget's corner is on the screen. A Wayland client does not know
+// where its windows are: there every window counts as at the screen's corner.
+QPoint screenPos(const QWidget *w)
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return w->mapTo(w->window(), QPoint(0, 0));
+    return w->mapToGlobal(QPoint(0, 0));
+}
+
 QRect globalRect(const QWidget *w)
 {
-    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    return QRect(screenPos(w), w->size());
 }
 
 // The part of a label that shows something: its text lines where they are
@@ -78,7 +87,7 @@ QRect inkRect(const QWidget *w)
     const QSize ink(width, metrics.height() + (lines.size() - 1) * metrics.lineSpacing());
     const QRect local = QStyle::alignedRect(label->layoutDirection(), label->alignment(), ink,
                                             label->contentsRect());
-    return local.translated(label->mapToGlobal(QPoint(0, 0)));
+    return local.translated(screenPos(label));
 }
 
 // Problems of one window: outside the screen, or a visible button, label,
@@ -96,14 +105,18 @@ QStringList placementProblems(QWidget *window)
         problems << QStringLiteral("window %1 of %2x%3").arg(window->objectName())
                         .arg(window->width()).arg(window->height());
     // Without a window manager a full-screen window keeps its own size; what
-    // it shows must still be on the screen.
-    if (!wayland && !window->isFullScreen() && !screen.contains(window->frameGeometry()))
+    // it shows must still be on the screen. A window manager that frames a
+    // window (weston's, for XWayland) puts the frame where it likes: then
+    // the window's own area counts.
+    const QRect shown = window->frameGeometry() == window->geometry() ? window->frameGeometry()
+                                                                      : window->geometry();
+    if (!wayland && !window->isFullScreen() && !screen.contains(shown))
         problems << QStringLiteral("window %1 at %2,%3 %4x%5")
                         .arg(window->objectName())
-                        .arg(window->frameGeometry().x())
-                        .arg(window->frameGeometry().y())
-                        .arg(window->frameGeometry().width())
-                        .arg(window->frameGeometry().height());
+                        .arg(shown.x())
+                        .arg(shown.y())
+                        .arg(shown.width())
+                        .arg(shown.height());
     const QList<QWidget *> children = window->findChildren<QWidget *>();
     for (QWidget *w : children) {
         if (!w->isVisibleTo(window) || w->size().isEmpty() || w->isWindow())
@@ -129,7 +142,8 @@ QStringList placementProblems(QWidget *window)
         // Across, whole inside what clips it; up and down, a list may have
         // scrolled it partly out of view, but never off the screen.
         const bool across = ink.left() >= clip.left() && ink.right() <= clip.right();
-        const bool upDown = ink.top() >= screen.top() && ink.bottom() <= screen.bottom();
+        // (Where the screen's edges are is unknown to a Wayland client.)
+        const bool upDown = wayland || (ink.top() >= screen.top() && ink.bottom() <= screen.bottom());
         if (!across || !upDown)
             problems << QStringLiteral("%1 %2 '%3': %4,%5 %6x%7 outside %8,%9 %10x%11")
                             .arg(QLatin1String(w->metaObject()->className()), w->objectName(),
@@ -481,7 +495,7 @@ void TestSmallScreen::classListTitlesAndMarks()
         const QString problem = titleProblem(title, titles.at(entry->index()), button->toolTip());
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         // Left of the big number, never under it.
-        QVERIFY2(inkRect(title).right() < number->mapToGlobal(QPoint(0, 0)).x(),
+        QVERIFY2(inkRect(title).right() < screenPos(number).x(),
                  qPrintable(title->text()));
         QCOMPARE(entry->progress(), expected[entry->index()]);
         auto *mark = entry->findChild<QLabel *>(QStringLiteral("label_mark"));
