@@ -1,6 +1,7 @@
 #include "app/Frame_APPButton.h"
 
 #include "app/API_MyDataPool.h"
+#include "app/FocusRing.h"
 #include "app/LauncherIconCache.h"
 #include "app/Settings.h"
 #include "ui_Frame_APPButton.h"
@@ -44,6 +45,9 @@ APPButton::APPButton(const QString &entry, QWidget *parent, bool loadIconNow)
     m_workingDirectory = Settings::learnerHome();
     ui->appName->setText(tr(fields.value(1).toUtf8().constData()));
     setAccessibleName(ui->appName->text());
+    // Reached by Tab and started by Return or Space, as by a press.
+    setFocusPolicy(Qt::TabFocus);
+    FocusRing::attach(this);
     ui->btn_app->hide();
 
     const QFont font(API_MyDataPool::g_fontName, qMax(1, API_MyDataPool::g_appName_font_size), 50);
@@ -162,27 +166,61 @@ void APPButton::setNameColour(const QColor &colour)
                                    .arg(colour.blue()));
 }
 
+void APPButton::setHighlighted(bool on)
+{
+    setNameColour(on ? kNameHoverColour : kNameColour);
+    ui->label_hover->setVisible(on);
+    if (on)
+        ui->label_hover->raise();
+}
+
 void APPButton::enterEvent(QEvent *event)
 {
-    setNameColour(kNameHoverColour);
-    ui->label_hover->show();
-    ui->label_hover->raise();
+    setHighlighted(true);
     QWidget::enterEvent(event);
 }
 
 void APPButton::leaveEvent(QEvent *event)
 {
-    setNameColour(kNameColour);
-    ui->label_hover->hide();
+    setHighlighted(hasFocus());
     QWidget::leaveEvent(event);
 }
 
 void APPButton::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    if (event->button() != Qt::LeftButton)
-        return;
+    if (event->button() == Qt::LeftButton)
+        start();
+}
 
+void APPButton::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        event->accept();
+        start();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void APPButton::focusInEvent(QFocusEvent *event)
+{
+    setHighlighted(true);
+    QWidget::focusInEvent(event);
+}
+
+void APPButton::focusOutEvent(QFocusEvent *event)
+{
+    setHighlighted(underMouse());
+    QWidget::focusOutEvent(event);
+}
+
+void APPButton::start()
+{
     if (m_id == QLatin1String("tambrel")) {
         QDesktopServices::openUrl(QUrl(Settings::websiteUrl()));
     } else if (m_id == QLatin1String("forum")) {

@@ -52,11 +52,17 @@ protected:
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     Q_DISABLE_COPY(APPButton)
 
     void setNameColour(const QColor &colour);
+    // The look under the pointer or with the keyboard focus.
+    void setHighlighted(bool on);
+    void start();
     QPixmap themeIcon() const;
     QPixmap drawIcon(const QString &path, bool inFolder) const;
 

@@ -330,6 +330,8 @@ QListWidget *HomePage::makeLauncherList(QWidget *page) const
     list->setViewMode(QListView::IconMode);
     list->setMovement(QListView::Static);
     list->setSpacing(int(m_api.fx * 30));
+    // Tab goes to the entries themselves; the list has nothing to select.
+    list->setFocusPolicy(Qt::NoFocus);
     list->setStyleSheet(QString::fromLatin1(kListStyle));
     // Item views keep the application's own font instead of the page's; laying
     // out the items measures its line height, which would load that font for

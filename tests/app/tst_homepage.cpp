@@ -448,6 +448,29 @@ private slots:
                      entry->name());
     }
 
+    // Tab goes round the page through the entries of the launcher's shown
+    // tab too, and each shows its focus.
+    void tabReachesTheLaunchersEntries()
+    {
+        HomePage page;
+        showAndSettle(page);
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        auto *tabs = page.findChild<QTabWidget *>(QStringLiteral("tabW_APP"));
+        const QList<APPButton *> entries = tabs->currentWidget()->findChildren<APPButton *>();
+        QCOMPARE(entries.size(), 4);
+        page.findChild<QPushButton *>(QStringLiteral("btn_desktop"))->setFocus();
+        QSet<APPButton *> reached;
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (auto *entry = qobject_cast<APPButton *>(QApplication::focusWidget())) {
+                reached.insert(entry);
+                QVERIFY(FocusRing::ringOf(entry)->isVisible());
+            }
+        }
+        QCOMPARE(reached, QSet<APPButton *>(entries.begin(), entries.end()));
+    }
+
     void desktopButtonHidesPage()
     {
         HomePage page;

@@ -474,6 +474,29 @@ private slots:
         QCOMPARE(stubRuns().first(), expected);
     }
 
+    // A child without a mouse reaches an entry with Tab and starts it.
+    void keysStartProgramLikeAPress_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+
+    void keysStartProgramLikeAPress()
+    {
+        QFETCH(int, key);
+        APPButton button(QStringLiteral("vdstub_Stub_no-such-icon"));
+        button.setWorkingDirectory(m_dir.path());
+        QVERIFY(button.focusPolicy() & Qt::TabFocus);
+        QSignalSpy entered(&button, &APPButton::signal_appEnter);
+        QTest::keyClick(&button, Qt::Key_A);
+        QCOMPARE(entered.count(), 0);
+        QTest::keyClick(&button, Qt::Key(key));
+        QCOMPARE(entered.count(), 1);
+        QTRY_COMPARE(stubRuns().size(), 1);
+    }
+
     void rightPressDoesNothing()
     {
         APPButton button(QStringLiteral("vdstub_Stub_no-such-icon"));
