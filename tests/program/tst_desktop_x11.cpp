@@ -31,6 +31,21 @@ QImage stillScreen()
     return Road::waitForStillScreen().convertToFormat(QImage::Format_RGB32);
 }
 
+// A still screen that stays so a while longer: a slow (emulated) program may
+// pause between two parts of its first paint.
+QImage settledScreen()
+{
+    QImage screen = stillScreen();
+    for (int i = 0; i < 10; ++i) {
+        QTest::qWait(ProgramDriver::waitMs(500));
+        const QImage again = stillScreen();
+        if (again == screen)
+            break;
+        screen = again;
+    }
+    return screen;
+}
+
 // The home page alone on a bare server, to compare the desktop's with.
 QImage bareHomePage()
 {
@@ -38,7 +53,7 @@ QImage bareHomePage()
     driver.start();
     if (driver.waitForHomePage().isEmpty())
         return QImage();
-    return stillScreen();
+    return settledScreen();
 }
 
 } // namespace
@@ -57,7 +72,7 @@ private slots:
         ProgramDriver driver;
         X11Desktop desktop(driver);
         QVERIFY2(desktop.start(), "openbox and lxpanel did not come up");
-        const QImage panelOnly = stillScreen();
+        const QImage panelOnly = settledScreen();
 
         QProcess *program = driver.start();
         const QString home = driver.waitForHomePage();
