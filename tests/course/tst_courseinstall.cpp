@@ -46,21 +46,6 @@ Tree tree(const QString &root)
     return map;
 }
 
-bool copyTree(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        if (it.fileInfo().isDir() ? !QDir().mkpath(target)
-                                  : !TestSupport::writeFile(target, TestSupport::readAll(path)))
-            return false;
-    }
-    return true;
-}
-
 // Names of the data root's entries, hidden ones included.
 QStringList entries(const QString &root)
 {
@@ -107,8 +92,8 @@ void TestCourseInstall::initTestCase()
     QVERIFY2(made.code == 0, qPrintable(made.errors));
     m_old = sample + "/course";
     m_new = m_dir.filePath("new/course");
-    QVERIFY(copyTree(m_old, m_new));
-    QVERIFY(copyTree(m_new + '/' + kPart + "The_for_Loop", m_new + '/' + kPart + "Loops_Again"));
+    QVERIFY(TestSupport::copyTree(m_old, m_new));
+    QVERIFY(TestSupport::copyTree(m_new + '/' + kPart + "The_for_Loop", m_new + '/' + kPart + "Loops_Again"));
     QVERIFY(QDir().rename(m_new + '/' + kPart + "Loops_Again/icon/The_for_Loop.png.et",
                           m_new + '/' + kPart + "Loops_Again/icon/Loops_Again.png.et"));
     QFile catalogue(m_new + '/' + kPart + "catalog.txt");
@@ -127,7 +112,7 @@ void TestCourseInstall::init()
     DatabaseFixture::reset();
     QDir(live()).removeRecursively();
     QDir(previous()).removeRecursively();
-    QVERIFY(copyTree(m_old, live()));
+    QVERIFY(TestSupport::copyTree(m_old, live()));
     DatabaseFixture::start();
     DatabaseFixture::registerLearner("kim");
     QVERIFY(API_MySQLite().UpdateRecord("python", "kim", "Loops_The_for_Loop_status", "1"));
@@ -194,7 +179,7 @@ void TestCourseInstall::refusedWhileAHomeScreenRuns()
          {QStringList{"install", m_new, TestSupport::dataRoot()},
           QStringList{"install", "--rollback", TestSupport::dataRoot()}}) {
         if (arguments.contains("--rollback"))
-            QVERIFY(copyTree(m_new, previous()));
+            QVERIFY(TestSupport::copyTree(m_new, previous()));
         const Run refused = tool(arguments);
         QCOMPARE(refused.code, 4);
         QVERIFY2(refused.errors.contains("a home screen is running"), qPrintable(refused.errors));
@@ -218,7 +203,7 @@ void TestCourseInstall::refusedWhileAnotherUsersHomeScreenRuns()
     QTemporaryDir shared(QDir::tempPath() + "/install-other-user-XXXXXX");
     QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 0755) == 0);
     const QString root = shared.path() + "/root";
-    QVERIFY(copyTree(m_old, root + "/course"));
+    QVERIFY(TestSupport::copyTree(m_old, root + "/course"));
     QVERIFY(::chmod(QFile::encodeName(root).constData(), 0755) == 0);
 
     QProcess other;
@@ -259,7 +244,7 @@ void TestCourseInstall::brokenPacks()
     QFETCH(QString, message);
     QTemporaryDir work;
     const QString pack = work.filePath("course");
-    QVERIFY(copyTree(m_new, pack));
+    QVERIFY(TestSupport::copyTree(m_new, pack));
     const QString lesson = "en/python/Loops/Text/Why_Loops/Why_Loops.txt.et";
     QString argument = pack;
     if (kind == "missing") {

@@ -15,20 +15,6 @@ QString courseTool()
     return QStringLiteral(VERODESK_COURSE_TOOL);
 }
 
-bool copyTree(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(path, target))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 // A teacher installs a corrected course pack on a laptop of the class.
@@ -45,9 +31,9 @@ private slots:
         QVERIFY(driver.makeSampleCourse());
         QTemporaryDir work;
         const QString pack = work.filePath("course");
-        QVERIFY(copyTree(driver.dataRoot() + "course", pack));
+        QVERIFY(TestSupport::copyTree(driver.dataRoot() + "course", pack));
         const QString part = pack + "/en/python/Loops/PPT/";
-        QVERIFY(copyTree(part + "The_for_Loop", part + "Loops_Again"));
+        QVERIFY(TestSupport::copyTree(part + "The_for_Loop", part + "Loops_Again"));
         QVERIFY(QDir().rename(part + "Loops_Again/icon/The_for_Loop.png.et",
                               part + "Loops_Again/icon/Loops_Again.png.et"));
         QFile catalogue(part + "catalog.txt");

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QFileInfo>
@@ -73,6 +74,20 @@ void seedReplayably(QRandomGenerator &generator)
         seed = QRandomGenerator::global()->generate();
     qInfo("kill moments from seed %u (VERODESK_KILL_SEED=%u replays them)", seed, seed);
     generator.seed(seed);
+}
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !writeFile(target, readAll(path)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace TestSupport

@@ -22,6 +22,10 @@ QString homeDir();   // the temporary HOME
 // Writes a file (and its folders); returns false when it could not.
 bool writeFile(const QString &path, const QByteArray &content);
 
+// Copies a folder's files and folders, hidden ones too, into another
+// (made when missing); false at the first that could not be copied.
+bool copyTree(const QString &from, const QString &to);
+
 // Runs a program to its end; code stays -1 when it did not finish normally.
 struct ProgramRun {
     int code = -1;
